@@ -6,7 +6,8 @@
 
 namespace {
 
-// hid_init and hid_exit are process-wide; count the back ends that use them.
+// hid_init and hid_exit are process-wide; count the back ends that use them. hidapi also
+// wants enumeration, opening and closing serialised with each other: the same lock.
 std::mutex gInitLock;
 int gUsers = 0;
 
@@ -19,34 +20,49 @@ std::wstring ErrorText(hid_device* device) {
   return result;
 }
 
+// hidapi's device functions must not run concurrently on one device (each keeps the
+// device's last error text, freed and replaced on the next call), while KeyboardHid sends
+// from the worker and the UI thread: every call on the device takes callLock_.
 class HidapiDevice final : public HidDevice {
  public:
   explicit HidapiDevice(hid_device* device) : device_(device) {}
-  ~HidapiDevice() override { hid_close(device_); }
+  ~HidapiDevice() override {
+    std::lock_guard<std::mutex> guard(gInitLock);
+    hid_close(device_);
+  }
   HidapiDevice(const HidapiDevice&) = delete;
   HidapiDevice& operator=(const HidapiDevice&) = delete;
 
   int Write(const uint8_t* data, size_t length) override {
+    std::lock_guard<std::mutex> guard(callLock_);
     return Check(hid_write(device_, data, length));
   }
   int Read(uint8_t* data, size_t length, int timeoutMs) override {
+    std::lock_guard<std::mutex> guard(callLock_);
     return Check(hid_read_timeout(device_, data, length, timeoutMs));
   }
   int SendFeatureReport(const uint8_t* data, size_t length) override {
+    std::lock_guard<std::mutex> guard(callLock_);
     return Check(hid_send_feature_report(device_, data, length));
   }
   int GetFeatureReport(uint8_t* data, size_t length) override {
+    std::lock_guard<std::mutex> guard(callLock_);
     return Check(hid_get_feature_report(device_, data, length));
   }
-  std::wstring LastError() const override { return lastError_; }
+  std::wstring LastError() const override {
+    std::lock_guard<std::mutex> guard(callLock_);
+    return lastError_;
+  }
 
  private:
+  // Under callLock_.
   int Check(int result) {
     if (result < 0) lastError_ = ErrorText(device_);
     return result;
   }
 
   hid_device* device_;
+  mutable std::mutex callLock_;
   std::wstring lastError_;
 };
 
@@ -69,6 +85,7 @@ HidapiBackend::~HidapiBackend() {
 std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
   std::vector<HidDeviceInfo> result;
   if (!ready_) return result;
+  std::lock_guard<std::mutex> guard(gInitLock);
   hid_device_info* list = hid_enumerate(0, 0);
   for (hid_device_info* it = list; it; it = it->next) {
     HidDeviceInfo info;
@@ -88,7 +105,11 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
 
 std::unique_ptr<HidDevice> HidapiBackend::Open(const std::string& path) {
   if (!ready_ || path.empty()) return nullptr;
-  hid_device* device = hid_open_path(path.c_str());
+  hid_device* device = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(gInitLock);
+    device = hid_open_path(path.c_str());
+  }
   if (!device) return nullptr;
   return std::make_unique<HidapiDevice>(device);
 }
