@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "store/data_store.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "device/description_loader.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

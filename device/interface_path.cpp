@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cwctype>
 
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 std::wstring BuildInterfacePath(const InterfacePathParts& parts) {
   wchar_t head[64];

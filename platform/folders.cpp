@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

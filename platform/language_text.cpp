@@ -3,7 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/ini_text.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 // English until start-up has chosen the language.
 std::atomic<int> CurrentLanguage{1033};

@@ -12,7 +12,7 @@
 #include "platform/folders.h"
 #include "platform/ini_text.h"
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

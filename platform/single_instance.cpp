@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "platform/local_socket.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "store/schema.h"
 #include "store/sqlite_statement.h"
 #include "store/store_internal.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 using namespace store_internal;
 

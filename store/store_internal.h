@@ -5,7 +5,7 @@
 #include <string>
 
 #include "store/sqlite_statement.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace store_internal {
 

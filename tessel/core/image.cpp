@@ -15,7 +15,7 @@
 #include "tessel/core/embedded_skins.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 // ---------------------------------------------------------------------------
 // MImage

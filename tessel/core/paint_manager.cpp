@@ -10,7 +10,7 @@
 #include "tessel/core/manager.h"
 #include "tessel/core/mcontrol.h"
 #include "tessel/core/render.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 #include "tessel/core/tooltip_wnd.h"
 
 PaintManager::PaintManager() = default;

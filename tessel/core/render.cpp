@@ -12,7 +12,7 @@
 
 #include "tessel/core/fonts.h"
 #include "tessel/core/render_internal.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 void M_Trace(const char* /*format*/, ...) {}
 

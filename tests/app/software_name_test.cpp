@@ -4,7 +4,7 @@
 
 #include "platform/temp_env.h"
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

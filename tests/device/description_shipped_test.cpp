@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "description_test_support.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

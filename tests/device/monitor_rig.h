@@ -14,7 +14,7 @@
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
 #include "emulator/simulated_bus.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 // What the device monitor and the worker show, as the last value of each element plus the
 // log of calls.

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 #include "temp_env.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/lower_case.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/ini_text.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 #include "temp_env.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/ui_language.h"
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 #include "temp_env.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tessel/core/manager.h"
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 TEST(Manager, DefaultsAndTheme) {
   EXPECT_EQ(Manager::GetDeviceName(), L"Vantor");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 

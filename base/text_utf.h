@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tessel/core/export.h"
-
 // Invalid or surrogate code points become U+FFFD.
-TESSEL_API std::string Utf8FromWide(std::wstring_view text);
+std::string Utf8FromWide(std::wstring_view text);
 // Malformed UTF-8 sequences become U+FFFD; nothing is dropped silently.
-TESSEL_API std::wstring WideFromUtf8(std::string_view text);
+std::wstring WideFromUtf8(std::string_view text);

@@ -1,4 +1,4 @@
-#include "tessel/core/text_utf.h"
+#include "base/text_utf.h"
 
 namespace {
 
