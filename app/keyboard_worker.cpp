@@ -1,17 +1,7 @@
 #include "app/keyboard_worker.h"
 
 #include "app/task_codes.h"
-#include "protocol/command_family.h"
-
-namespace {
-
-// The families whose live colours are drawn on the keyboard picture.
-bool StreamsLiveColours(int deviceType) {
-  CommandFamily family = CommandFamilyFor(deviceType);
-  return family == CommandFamily::Opcode || family == CommandFamily::Framed;
-}
-
-}  // namespace
+#include "protocol/family_table.h"
 
 KeyboardWorker::KeyboardWorker(WorkerTaskQueue& queue, TaskTable& tasks, DeviceMonitor& monitor,
                                ConnectionView& view, Clock* clock)
@@ -82,7 +72,7 @@ void KeyboardWorker::RunDeviceTask(int code) {
 void KeyboardWorker::IdleWork() {
   if (!monitor_.State().interfaceFound) return;
   if (view_.MainWindowVisible() && view_.CurrentTab() == kTabLighting &&
-      StreamsLiveColours(monitor_.DeviceType())) {
+      FamilyOf(monitor_.DeviceType()).streams_live_colours) {
     std::function<void()> hook;
     {
       std::lock_guard guard(hookLock_);

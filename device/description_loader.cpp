@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device/description_loader_values.h"
+#include "protocol/family_table.h"
 #include "xml/xml_document.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr TabBit kTabBits[] = {{1, kPageKeys}, {2, kPageMacros}, {3, kPageLighti
 int Dec(const XmlDocument& doc, const wchar_t* name) { return ParseDecimalValue(doc.GetAttribute(name)); }
 int Hex(const XmlDocument& doc, const wchar_t* name) { return ParseHexValue(doc.GetAttribute(name)); }
 bool IsOne(const XmlDocument& doc, const wchar_t* name) { return Dec(doc, name) == 1; }
-
-bool IsFramedFamily(int device_type) { return device_type >= 300 && device_type <= 399; }
 
 // A layout name names a file inside layouts/; anything that could leave it is refused.
 bool IsPlainFileName(const std::wstring& name) {
@@ -130,7 +129,7 @@ bool DescriptionLoader::LoadLayout(int device_type) {
   }
   model_.device_type = device_type;
   observer_->OpenModelDatabase(model_.modelName);
-  model_.maxMacroEvents = IsFramedFamily(device_type) ? kFramedMaxMacroEvents : kDefaultMaxMacroEvents;
+  model_.maxMacroEvents = FamilyOf(device_type).max_macro_events;
 
   XmlDocument doc;
   if (!IsPlainFileName(model_.layoutName) || !LoadWellFormedXml(doc, LayoutPath(model_.layoutName)) ||

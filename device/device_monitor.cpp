@@ -25,8 +25,6 @@ bool PathMatches(const std::wstring& upperPath, const DeviceModeEntry& entry) {
   return !entry.hidInterface.empty() && upperPath.find(entry.hidInterface) != std::wstring::npos;
 }
 
-bool IsFramed(int deviceType) { return CommandFamilyFor(deviceType) == CommandFamily::Framed; }
-
 // 1 (an older receiver value) counts as the receiver.
 int NormalisedMode(int mode) { return mode == 1 ? kModeReceiver : mode; }
 
@@ -248,7 +246,7 @@ bool DeviceMonitor::ApplyStatus(int linkState, int battery, bool polled) {
 
 void DeviceMonitor::StatusPoll() {
   const int deviceType = DeviceType();
-  if (IsFramed(deviceType)) {
+  if (FamilyOf(deviceType).reads_status_input) {
     uint8_t input[kHidFrameDataSize] = {};
     if (hid_.ReadInput(input)) {
       if (auto status = ParseFrStatusReport(input, sizeof input)) {

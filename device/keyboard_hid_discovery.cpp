@@ -8,6 +8,7 @@
 #include "device/interface_path.h"
 #include "device/keyboard_hid.h"
 #include "protocol/commands_framed.h"
+#include "protocol/family_table.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ constexpr int kProbeReadTimeoutMs = 10;
 // The interface of this number is held open but never used.
 constexpr wchar_t kSpareInterfaceTag[] = L"&MI_03";
 
-// The two collections that carry the configuration protocol.
+// The collections that carry the configuration protocol.
 bool IsVendorCollection(const HidDeviceInfo& info) {
-  return (info.usagePage == 0xFF02 && info.usage == 0x02) ||
-         (info.usagePage == 0xFF01 && info.usage == 0x01);
+  return IsCommandCollection(info.usagePage, info.usage);
 }
 
 bool IsCandidate(const std::vector<HidInterfaceFilter>& filters, const HidDeviceInfo& info) {

@@ -23,8 +23,8 @@ constexpr int kPageLighting = 0x04;
 constexpr int kPageSettings = 0x40;
 constexpr int kDefaultPageFlags = 0x7F;
 
+// Before a layout is read; the model's family sets the limit (protocol/family_table.h).
 constexpr int kDefaultMaxMacroEvents = 80;
-constexpr int kFramedMaxMacroEvents = 60;  // device_type 300-399
 
 // Rectangle as left, top, right, bottom.
 struct KeyRect {

@@ -27,7 +27,7 @@ std::optional<EmulateRequest> ParseEmulateRequest(const std::string& text) {
   }
   EmulateRequest request;
   request.deviceType = std::stoi(number);
-  if (request.deviceType <= 0) return std::nullopt;
+  if (request.deviceType == 0) return std::nullopt;  // digits only: never negative
   if (kind == "receiver") {
     request.receiver = true;
   } else if (!kind.empty() && kind != "cable") {

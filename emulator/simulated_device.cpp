@@ -27,10 +27,10 @@ SimIdentity SimulatedDevice::DefaultIdentity(int deviceType, SimConnection conne
   id.pid = static_cast<uint16_t>((connection == SimConnection::Receiver ? 0x8000 : 0) +
                                  (deviceType & 0x0FFF));
   id.release = 0x0100;
-  bool opcode = CommandFamilyFor(deviceType) == CommandFamily::Opcode;
+  const CommandFamilyRecord& family = FamilyOf(deviceType);
   id.interfaces = {
       {0, 0x0001, 0x0006},                                          // boot keyboard
-      {1, uint16_t(opcode ? 0xFF01 : 0xFF02), uint16_t(opcode ? 0x01 : 0x02)},  // vendor
+      {1, family.command_usage_page, family.command_usage},         // vendor
       {2, 0x000C, 0x0001},                                          // consumer keys
   };
   return id;

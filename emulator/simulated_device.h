@@ -17,6 +17,7 @@
 #include "device/clock.h"
 #include "emulator/sim_journal.h"
 #include "emulator/simulated_keyboard.h"
+#include "protocol/family_table.h"
 
 class SimulatedBus;
 
@@ -28,9 +29,7 @@ struct SimInterfaceSpec {
   uint16_t usagePage = 0;
   uint16_t usage = 0;
   // Carries the configuration protocol: status, commands and replies.
-  bool Vendor() const {
-    return (usagePage == 0xFF02 && usage == 0x02) || (usagePage == 0xFF01 && usage == 0x01);
-  }
+  bool Vendor() const { return IsCommandCollection(usagePage, usage); }
 };
 
 struct SimIdentity {
@@ -58,7 +57,8 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
 
   // The default identity of a model family: keyboard pid 0x0000 + device_type, receiver
   // pid 0x8000 + device_type; interface 0 a standard keyboard, 1 the vendor collection
-  // (usage page 0xFF02 / usage 2, or 0xFF01 / 1 for the opcode family), 2 consumer keys.
+  // (the family's command collection: usage page 0xFF02 / usage 2, or 0xFF01 / 1 for the
+  // opcode family), 2 consumer keys.
   static SimIdentity DefaultIdentity(int deviceType, SimConnection connection);
 
   const SimIdentity& Identity() const { return identity_; }

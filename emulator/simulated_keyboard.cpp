@@ -38,7 +38,9 @@ SimMacroEvent DecodeMacroDelayByte(uint8_t usage, uint8_t delayByte) {
 }
 
 SimulatedKeyboard::SimulatedKeyboard(int deviceType)
-    : deviceType_(deviceType), family_(CommandFamilyFor(deviceType)) {}
+    : deviceType_(deviceType),
+      cable_(FamilyOf(deviceType, CONNECTION_CABLE)),
+      receiver_(FamilyOf(deviceType, CONNECTION_RECEIVER)) {}
 
 int SimulatedKeyboard::Battery() const {
   std::lock_guard<std::mutex> guard(lock_);
@@ -102,8 +104,8 @@ std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_
     ++state_.statusRequests;
     return std::nullopt;  // SimulatedDevice answers it: the link state is its business
   }
-  switch (family_) {
-    case CommandFamily::Framed:
+  switch (receiver_.command_form) {
+    case CommandForm::Frames:
       if (!StartsWith(d, FRAME_MAGIC)) break;
       HandleFramed(d);
       if (d[FR_CMD_OFFSET] == FR_BEGIN_COLOURS) {
@@ -113,14 +115,15 @@ std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_
         return answer;
       }
       return std::nullopt;
-    case CommandFamily::Report7:
+    case CommandForm::Wireless7Frames:
       if (!StartsWith(d, W7_MAGIC)) break;
       HandleWireless7(d);
       return std::nullopt;
-    case CommandFamily::Opcode:
+    case CommandForm::OpcodeReports:
       HandleOpcode(r);
       return std::nullopt;
-    case CommandFamily::None:
+    case CommandForm::Report7Features:
+    case CommandForm::None:
       break;
   }
   ++state_.unrecognised;
@@ -344,7 +347,7 @@ void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
     r7GetIndex_ = 0;
     return;
   }
-  if (r[0] != R7_REPORT_ID || family_ != CommandFamily::Report7) {
+  if (r[0] != R7_REPORT_ID || cable_.command_form != CommandForm::Report7Features) {
     ++state_.unrecognised;
     return;
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "protocol/command_codes.h"
-#include "protocol/command_family.h"
+#include "protocol/family_table.h"
 
 // One event of a stored macro.
 struct SimMacroEvent {
@@ -88,7 +88,8 @@ class SimulatedKeyboard {
   explicit SimulatedKeyboard(int deviceType);
 
   int DeviceType() const { return deviceType_; }
-  CommandFamily Family() const { return family_; }
+  // The family's record on the cable.
+  const CommandFamilyRecord& Family() const { return cable_; }
 
   int Battery() const;
   void SetBattery(int percent);
@@ -123,7 +124,10 @@ class SimulatedKeyboard {
   void FactoryResetLocked();
 
   const int deviceType_;
-  const CommandFamily family_;
+  // The forms the keyboard takes: feature reports as on the cable, output reports as
+  // through the receiver (the only output-report form the report-7 family has).
+  const CommandFamilyRecord& cable_;
+  const CommandFamilyRecord& receiver_;
   mutable std::mutex lock_;
   int battery_ = 80;
   SimKeyboardState state_;

@@ -17,11 +17,12 @@ const char* CommandFamilyName(CommandFamily family) {
 ReportSequence LightCommand(int deviceType, int connectionMode, const LightParams& light,
                             bool opcodeModeSent, const ColourTable& storedColours,
                             bool beginColours) {
-  switch (CommandFamilyFor(deviceType)) {
-    case CommandFamily::Opcode: return {OpcodeLight(light, opcodeModeSent)};
-    case CommandFamily::Report7: return {Report7Light(light, connectionMode)};
-    case CommandFamily::Framed: return FrLightSequence(light, storedColours, beginColours);
-    case CommandFamily::None: break;
+  switch (FamilyOf(deviceType, connectionMode).command_form) {
+    case CommandForm::OpcodeReports: return {OpcodeLight(light, opcodeModeSent)};
+    case CommandForm::Report7Features: return {R7SetLight(light)};
+    case CommandForm::Wireless7Frames: return {W7SetLight(light)};
+    case CommandForm::Frames: return FrLightSequence(light, storedColours, beginColours);
+    case CommandForm::None: break;
   }
   return {};
 }
@@ -29,30 +30,29 @@ ReportSequence LightCommand(int deviceType, int connectionMode, const LightParam
 ReportSequence FactoryResetCommand(int deviceType, int connectionMode,
                                    const std::vector<AssignmentToSend>& layerKeys,
                                    const MacroLookup& lookup) {
-  switch (CommandFamilyFor(deviceType)) {
-    case CommandFamily::Opcode: return OpFactoryResetSequence(layerKeys, lookup);
-    case CommandFamily::Report7:
-      return connectionMode == CONNECTION_CABLE ? ReportSequence{R7FactoryReset()}
-                                                : W7FactoryReset();
-    case CommandFamily::Framed: return {FrFactoryReset()};
-    case CommandFamily::None: break;
+  switch (FamilyOf(deviceType, connectionMode).factory_reset) {
+    case FactoryResetShape::UploadKeysThenOpcode: return OpFactoryResetSequence(layerKeys, lookup);
+    case FactoryResetShape::Report7Feature: return {R7FactoryReset()};
+    case FactoryResetShape::Wireless7TwoFrames: return W7FactoryReset();
+    case FactoryResetShape::FramedCommand: return {FrFactoryReset()};
+    case FactoryResetShape::None: break;
   }
   return {};
 }
 
 ReportSequence FullKeyUpload(int deviceType, const std::vector<AssignmentToSend>& profileKeys,
                              int currentLayer, const MacroLookup& lookup) {
-  const CommandFamily family = CommandFamilyFor(deviceType);
-  if (family == CommandFamily::None) return {};
-  if (family == CommandFamily::Framed) return FrFullKeyUpload(profileKeys, lookup);
+  const KeyUploadKind kind = FamilyOf(deviceType).key_upload;
+  if (kind == KeyUploadKind::None) return {};
+  if (kind == KeyUploadKind::BothLayers) return FrFullKeyUpload(profileKeys, lookup);
   std::vector<AssignmentToSend> layerKeys;
   for (const AssignmentToSend& key : profileKeys)
     if (key.fnLayer == currentLayer) layerKeys.push_back(key);
-  return family == CommandFamily::Report7 ? R7FullKeyUpload(layerKeys, lookup)
-                                          : OpKeyUpload(layerKeys, lookup);
+  return kind == KeyUploadKind::Report7Slots ? R7FullKeyUpload(layerKeys, lookup)
+                                             : OpKeyUpload(layerKeys, lookup);
 }
 
 ReportSequence StatusRequest(int deviceType) {
-  if (CommandFamilyFor(deviceType) == CommandFamily::None) return {};
+  if (!FamilyOf(deviceType).polls_status) return {};
   return {FrGetStatus(TransportOp::WriteFrameAndRead)};
 }

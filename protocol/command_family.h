@@ -1,27 +1,16 @@
 #pragma once
-// The command family of a keyboard model, chosen by its device_type alone, and the commands
-// that every family has in its own form.
+// The command family of a keyboard model (protocol/family_table.h) and the commands that
+// every family has in its own form.
 #include <vector>
 
 #include "protocol/assignment_to_send.h"
 #include "protocol/colour_table.h"
 #include "protocol/command_codes.h"
+#include "protocol/family_table.h"
 #include "protocol/light_params.h"
 #include "protocol/outgoing_report.h"
 
-enum class CommandFamily {
-  None,     // device_type 400 and above: no device command is sent
-  Opcode,   // OpcodeProtocol, device_type up to 200
-  Report7,  // Report7Protocol, 201-299
-  Framed,   // FramedProtocol, 300-399
-};
-
-inline CommandFamily CommandFamilyFor(int deviceType) {
-  if (deviceType <= 200) return CommandFamily::Opcode;
-  if (deviceType <= 299) return CommandFamily::Report7;
-  if (deviceType <= 399) return CommandFamily::Framed;
-  return CommandFamily::None;
-}
+inline CommandFamily CommandFamilyFor(int deviceType) { return FamilyOf(deviceType).family; }
 
 const char* CommandFamilyName(CommandFamily family);
 

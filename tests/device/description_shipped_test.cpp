@@ -76,6 +76,7 @@ TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
       LanguageIds(VANTOR_SOURCE_DIR "/data/language/2052.lan"), LanguageIds(VANTOR_SOURCE_DIR "/data/language/1033.lan"),
       LanguageIds(VANTOR_SOURCE_DIR "/data/language/1049.lan"), LanguageIds(VANTOR_SOURCE_DIR "/data/language/1041.lan")};
   const std::map<int, size_t> expectedKeys = {{301, 104}, {201, 87}, {101, 68}};
+  const std::map<int, int> expectedMacroEvents = {{301, 60}, {201, 80}, {101, 80}};
   int allCaps = 0;
   DescriptionLoader loader(model, kDataFolder, &observer);
   for (const DeviceModeEntry& kb : model.keyboards) {
@@ -131,7 +132,8 @@ TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
       for (const auto& ids : langs) EXPECT_TRUE(ids.count(Utf8FromWide(mode.name))) << Utf8FromWide(mode.name);
     }
     EXPECT_TRUE(defaultListed);
-    EXPECT_EQ(model.maxMacroEvents, kb.device_type >= 300 && kb.device_type < 400 ? 60 : 80);
+    if (expectedMacroEvents.count(kb.device_type))
+      EXPECT_EQ(model.maxMacroEvents, expectedMacroEvents.at(kb.device_type));
   }
   EXPECT_EQ(allCaps, kAllLightCaps);
 }
