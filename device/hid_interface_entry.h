@@ -28,11 +28,11 @@ struct HidInterfaceEntry {
   uint16_t vid = 0;
   uint16_t pid = 0;
   std::string path;         // the back end's path of the interface
-  std::wstring product;     // left empty by discovery
+  std::wstring product;     // the product string enumeration reported
   std::wstring extra;       // a further text, empty
   std::unique_ptr<HidDevice> handle;
   uint16_t version = 0;     // USB release number, used as the firmware version
-  int deviceType = 0;       // from the first filter with the same vid and pid; 0 when none
+  int deviceType = 0;       // from the first filter matching vid, pid and product name
   int mode = 0;
   bool connected = false;   // the keyboard behind the interface answers
 

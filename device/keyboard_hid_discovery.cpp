@@ -23,18 +23,15 @@ bool IsVendorCollection(const HidDeviceInfo& info) {
   return IsCommandCollection(info.usagePage, info.usage);
 }
 
-bool IsCandidate(const std::vector<HidInterfaceFilter>& filters, const HidDeviceInfo& info) {
-  return std::any_of(filters.begin(), filters.end(), [&](const HidInterfaceFilter& f) {
-    return f.vid == info.vendorId && f.pid == info.productId &&
-           (f.productName.empty() || f.productName == info.product);
-  });
-}
-
-// device_type and mode come from the first filter with the same vid and pid.
-const HidInterfaceFilter* FirstWithIdentity(const std::vector<HidInterfaceFilter>& filters,
-                                            uint16_t vid, uint16_t pid) {
+// The first filter with the interface's vid and pid whose product name is empty or the one
+// the interface reports; it gives the entry its device_type and mode. An interface that
+// no filter matches is not ours.
+const HidInterfaceFilter* MatchingFilter(const std::vector<HidInterfaceFilter>& filters,
+                                         const HidDeviceInfo& info) {
   for (const HidInterfaceFilter& f : filters) {
-    if (f.vid == vid && f.pid == pid) return &f;
+    if (f.vid == info.vendorId && f.pid == info.productId &&
+        (f.productName.empty() || f.productName == info.product))
+      return &f;
   }
   return nullptr;
 }
@@ -78,7 +75,8 @@ int KeyboardHid::Rescan() {
 
   int listed = 0;
   for (const HidDeviceInfo& info : backend->Enumerate()) {
-    if (!IsCandidate(filters, info)) continue;
+    const HidInterfaceFilter* filter = MatchingFilter(filters, info);
+    if (!filter) continue;
     std::unique_ptr<HidDevice> device = backend->Open(info.path);
     if (!device) continue;
     // Other collections of the keyboard (boot keyboard, consumer keys) are closed again.
@@ -91,11 +89,11 @@ int KeyboardHid::Rescan() {
     entry.vid = info.vendorId;
     entry.pid = info.productId;
     entry.path = info.path;
+    // Moved from a copy: a plain copy here trips a false maybe-uninitialized warning of GCC 12.
+    entry.product = std::wstring(info.product);
     entry.version = info.releaseNumber;
-    if (const HidInterfaceFilter* f = FirstWithIdentity(filters, info.vendorId, info.productId)) {
-      entry.deviceType = f->deviceType;
-      entry.mode = f->mode;
-    }
+    entry.deviceType = filter->deviceType;
+    entry.mode = filter->mode;
     entry.usagePage = info.usagePage;
     entry.usage = info.usage;
     entry.interfaceNumber = info.interfaceNumber;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "device/hid_interface_entry.h"
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -34,6 +36,17 @@ std::optional<EmulateRequest> ParseEmulateRequest(const std::string& text) {
     return std::nullopt;
   }
   return request;
+}
+
+SimIdentity DescribedIdentity(const DeviceModeEntry& mode) {
+  const bool receiver = mode.mode != kModeCable;
+  SimIdentity id = SimulatedDevice::DefaultIdentity(
+      mode.device_type, receiver ? SimConnection::Receiver : SimConnection::Cable);
+  id.vid = static_cast<uint16_t>(mode.vid);
+  id.pid = static_cast<uint16_t>(mode.pid);
+  id.release = static_cast<uint16_t>(mode.rev);
+  if (!mode.productName.empty()) id.product = mode.productName;
+  return id;
 }
 
 std::shared_ptr<SimulatedDevice> PlugRequested(SimulatedBus& bus, const EmulateRequest& request,

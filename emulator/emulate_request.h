@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "device/device_mode_entry.h"
 #include "emulator/simulated_bus.h"
 
 struct EmulateRequest {
@@ -15,6 +16,10 @@ struct EmulateRequest {
 
 // Nothing for empty or malformed text (the program then talks to real devices).
 std::optional<EmulateRequest> ParseEmulateRequest(const std::string& text);
+
+// The identity a model's description gives one of its modes: vid, pid, release and, when
+// the description names one, the product string; the interfaces of DefaultIdentity.
+SimIdentity DescribedIdentity(const DeviceModeEntry& mode);
 
 // Plugs the requested keyboard into the bus under the given identity (the model's identity
 // from config.xml, so that discovery finds it); a receiver has its keyboard switched on.

@@ -27,6 +27,10 @@ SimIdentity SimulatedDevice::DefaultIdentity(int deviceType, SimConnection conne
   id.pid = static_cast<uint16_t>((connection == SimConnection::Receiver ? 0x8000 : 0) +
                                  (deviceType & 0x0FFF));
   id.release = 0x0100;
+  // Like a real one, the device names itself in its USB product string.
+  id.product = (connection == SimConnection::Receiver ? L"Simulated receiver "
+                                                      : L"Simulated keyboard ") +
+               std::to_wstring(deviceType);
   const CommandFamilyRecord& family = FamilyOf(deviceType);
   id.interfaces = {
       {0, 0x0001, 0x0006},                                          // boot keyboard

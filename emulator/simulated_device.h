@@ -58,7 +58,8 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   // The default identity of a model family: keyboard pid 0x0000 + device_type, receiver
   // pid 0x8000 + device_type; interface 0 a standard keyboard, 1 the vendor collection
   // (the family's command collection: usage page 0xFF02 / usage 2, or 0xFF01 / 1 for the
-  // opcode family), 2 consumer keys.
+  // opcode family), 2 consumer keys; product string "Simulated keyboard 301" or
+  // "Simulated receiver 301".
   static SimIdentity DefaultIdentity(int deviceType, SimConnection connection);
 
   const SimIdentity& Identity() const { return identity_; }

@@ -62,7 +62,7 @@ TEST_F(ShippedDescriptions, ConfigListsOneModelPerFamilyWithCableAndReceiver) {
       char expected[40];
       std::snprintf(expected, sizeof expected, "VID_%04X&PID_%04X&MI_", m.vid, m.pid);
       EXPECT_EQ(Utf8FromWide(m.hidInterface).rfind(expected, 0), 0u);
-      EXPECT_TRUE(m.productName.empty());  // discovery reads no product strings
+      EXPECT_TRUE(m.productName.empty());  // any product string matches a shipped model
     }
     EXPECT_EQ(modes, (std::set<int>{0, 2})) << kb.device_type;
   }

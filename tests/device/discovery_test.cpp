@@ -56,7 +56,7 @@ TEST(Discovery, CableAndReceiverBothPresentTheCableIsCurrent) {
   EXPECT_EQ(listed[0].version, 0x0105);
   EXPECT_EQ(listed[1].mode, kModeCable);
   EXPECT_TRUE(listed[0].connected && listed[1].connected);
-  EXPECT_TRUE(listed[0].product.empty());
+  EXPECT_EQ(listed[0].product, L"Simulated receiver 301");
   // Each probe: the status request, 10 ms, a read of at most 10 ms.
   EXPECT_EQ(rig.clock.Pauses(), (std::vector<int>{10, 10, 10}));
   EXPECT_EQ(rig.OutputsTo(MonitorRig::VendorPath(*cable)).size(), 1u);
@@ -137,7 +137,7 @@ TEST(Discovery, OnlyRegisteredIdentitiesAreOpened) {
                              L"VID_3A5C&PID_0301&MI_01");
   rig.hid.AddInterfaceFilter(0x3A5C, 0x0311, 0, L"", 301, kModeReceiver,
                              L"VID_3A5C&PID_0311&MI_01");
-  auto cable = rig.Plug(301, SimConnection::Cable);      // product "" differs from the filter's
+  auto cable = rig.Plug(301, SimConnection::Cable);      // its product differs from the filter's
   auto foreign = rig.Plug(101, SimConnection::Cable);    // no filter at all
   auto receiver = rig.Plug(301, SimConnection::Receiver);
 
