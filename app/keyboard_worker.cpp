@@ -1,5 +1,7 @@
 #include "app/keyboard_worker.h"
 
+#include <cstdio>
+
 #include "app/task_codes.h"
 #include "protocol/family_table.h"
 
@@ -48,6 +50,9 @@ void KeyboardWorker::Cycle() {
     return;
   }
   const int code = *front;
+  // The code is removed below as ever; one without a routine is removed loudly.
+  if (!tasks_.HasRoutine(code) && !TaskTable::RoutineLessByDesign(code))
+    std::fputs(TaskTable::RemovalLine(code).c_str(), stderr);
   if (TaskRunsWithoutDevice(code)) tasks_.Run(code);
 
   const ConnectionState state = monitor_.State();

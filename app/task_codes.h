@@ -1,6 +1,6 @@
 #pragma once
 // Codes of the worker's tasks. 11 and 13 are not used; a code without a routine is
-// simply removed from the queue.
+// removed from the queue with a line on stderr (app/task_table.h).
 enum TaskCode : int {
   TASK_STARTUP = 1,
   TASK_DEVICE_ARRIVED = 2,  // both 2 and 3 run the device refresh

@@ -40,6 +40,14 @@ const char* TaskTable::Name(int code) {
   return "";
 }
 
+bool TaskTable::RoutineLessByDesign(int code) { return code == TASK_SWITCH_DEVICE; }
+
+std::string TaskTable::RemovalLine(int code) {
+  std::string line = "vantor: task code " + std::to_string(code);
+  if (Known(code)) line += std::string(" (") + Name(code) + ")";
+  return line + " has no routine; removed\n";
+}
+
 bool TaskTable::Register(int code, TaskRoutine routine) {
   if (!Known(code)) return false;
   std::lock_guard guard(lock_);
