@@ -14,10 +14,12 @@ const char kConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <config>
   <device.info>
     <keyboard name="Alpha" device_type="301" device_info="alpha">
-      <mode value="0" vid="0x3A5C" pid="0x0777" rev="0x0105" product_name="Vantor Alpha" hid_interface="VID_3A5C&amp;PID_0777&amp;MI_01"/>
+      <mode value="0" vid="0x3A5C" pid="0x0777" rev="0x0105" product_name="Vantor Alpha"
+            hid_interface="VID_3A5C&amp;PID_0777&amp;MI_01"/>
     </keyboard>
     <keyboard name="Beta" device_type="201" device_info="beta">
-      <mode value="0" vid="0x3A5C" pid="0x0777" rev="0x0102" product_name="Vantor Beta" hid_interface="VID_3A5C&amp;PID_0777&amp;MI_01"/>
+      <mode value="0" vid="0x3A5C" pid="0x0777" rev="0x0102" product_name="Vantor Beta"
+            hid_interface="VID_3A5C&amp;PID_0777&amp;MI_01"/>
     </keyboard>
   </device.info>
 </config>

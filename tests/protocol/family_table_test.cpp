@@ -2,58 +2,47 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "protocol/family_table.h"
 
 namespace {
 
-struct Expected {
-  CommandFamily family;
-  bool wireless;
-  CommandForm form;
-  KeyUploadKind key_upload;
-  FactoryResetShape factory_reset;
-  int max_macro_events;
-  bool streams_live_colours;
-  bool polls_status;
-  bool reads_status_input;
-  bool has_sleep_command;
-  bool reads_slot_table;
-  uint16_t usage_page;
-  uint16_t usage;
-};
+using Expected = CommandFamilyRecord;
 
-constexpr Expected kOpcode{CommandFamily::Opcode, false, CommandForm::OpcodeReports,
-                           KeyUploadKind::OpcodeTable, FactoryResetShape::UploadKeysThenOpcode,
-                           80, true, true, false, true, false, 0xFF01, 0x01};
-constexpr Expected kReport7{CommandFamily::Report7, false, CommandForm::Report7Features,
-                            KeyUploadKind::Report7Slots, FactoryResetShape::Report7Feature,
-                            80, false, true, false, true, true, 0xFF02, 0x02};
-constexpr Expected kWireless7{CommandFamily::Report7, true, CommandForm::Wireless7Frames,
-                              KeyUploadKind::Report7Slots, FactoryResetShape::Wireless7TwoFrames,
-                              80, false, true, false, true, true, 0xFF02, 0x02};
-constexpr Expected kFramed{CommandFamily::Framed, false, CommandForm::Frames,
-                           KeyUploadKind::BothLayers, FactoryResetShape::FramedCommand,
-                           60, true, true, true, true, false, 0xFF02, 0x02};
-constexpr Expected kNone{CommandFamily::None, false, CommandForm::None, KeyUploadKind::None,
-                         FactoryResetShape::None, 80, false, false, false, false, false,
-                         0xFF02, 0x02};
+// Family, name, wireless, form, key upload, factory reset, macro events, live colours,
+// status poll, status input, sleep command, slot table, command collection.
+constexpr Expected kOpcode{CommandFamily::Opcode, "OpcodeProtocol", false,
+                           CommandForm::OpcodeReports, KeyUploadKind::OpcodeTable,
+                           FactoryResetShape::UploadKeysThenOpcode, 80, true, true, false, true,
+                           false, 0xFF01, 0x01};
+constexpr Expected kReport7{CommandFamily::Report7, "Report7Protocol", false,
+                            CommandForm::Report7Features, KeyUploadKind::Report7Slots,
+                            FactoryResetShape::Report7Feature, 80, false, true, false, true,
+                            true, 0xFF02, 0x02};
+constexpr Expected kWireless7{CommandFamily::Report7, "Report7Protocol", true,
+                              CommandForm::Wireless7Frames, KeyUploadKind::Report7Slots,
+                              FactoryResetShape::Wireless7TwoFrames, 80, false, true, false,
+                              true, true, 0xFF02, 0x02};
+constexpr Expected kFramed{CommandFamily::Framed, "FramedProtocol", false, CommandForm::Frames,
+                           KeyUploadKind::BothLayers, FactoryResetShape::FramedCommand, 60, true,
+                           true, true, true, false, 0xFF02, 0x02};
+constexpr Expected kNone{CommandFamily::None, "None", false, CommandForm::None,
+                         KeyUploadKind::None, FactoryResetShape::None, 80, false, false, false,
+                         false, false, 0xFF02, 0x02};
 
-void ExpectRecord(const CommandFamilyRecord& r, const Expected& e) {
-  EXPECT_EQ(r.family, e.family);
-  EXPECT_EQ(r.wireless, e.wireless);
-  EXPECT_EQ(r.command_form, e.form);
-  EXPECT_EQ(r.key_upload, e.key_upload);
-  EXPECT_EQ(r.factory_reset, e.factory_reset);
-  EXPECT_EQ(r.max_macro_events, e.max_macro_events);
-  EXPECT_EQ(r.streams_live_colours, e.streams_live_colours);
-  EXPECT_EQ(r.polls_status, e.polls_status);
-  EXPECT_EQ(r.reads_status_input, e.reads_status_input);
-  EXPECT_EQ(r.has_sleep_command, e.has_sleep_command);
-  EXPECT_EQ(r.reads_slot_table, e.reads_slot_table);
-  EXPECT_EQ(r.command_usage_page, e.usage_page);
-  EXPECT_EQ(r.command_usage, e.usage);
+// Every field, the name by its text.
+auto Fields(const CommandFamilyRecord& r) {
+  return std::tuple(r.family, std::string(r.name), r.wireless, r.command_form, r.key_upload,
+                    r.factory_reset, r.max_macro_events, r.streams_live_colours, r.polls_status,
+                    r.reads_status_input, r.has_sleep_command, r.reads_slot_table,
+                    r.command_usage_page, r.command_usage);
+}
+
+void ExpectRecord(const CommandFamilyRecord& actual, const Expected& expected) {
+  EXPECT_EQ(Fields(actual), Fields(expected));
 }
 
 TEST(FamilyTable, DeviceTypeAndLinkFindTheRecord) {
