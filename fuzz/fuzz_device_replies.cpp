@@ -22,6 +22,7 @@
 #include "emulator/simulated_bus.h"
 #include "protocol/commands_framed.h"
 #include "protocol/commands_report7.h"
+#include "tests/device/monitor_rig.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ constexpr size_t kMaxReportBytes = 80;
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-// A view that keeps nothing: the monitor's decisions are checked through its state.
-class SilentView final : public ConnectionView {
- public:
-  void ShowConnectionIcon(const std::wstring&) override {}
-  void ShowTitleText(int) override {}
-  void ShowStatusText(int) override {}
-  void ShowDevicePicture(const std::wstring&) override {}
-  void SetTabBarVisible(bool) override {}
-  void SetPagesVisible(bool) override {}
-  void SelectTab(int) override {}
-  void LayOutPagesFor(int) override {}
-  void ClearDeviceStates() override {}
-  void SetDeviceState(int, int) override {}
-  void SetBatteryLevel(int level) override { Check(level >= 0 && level <= FR_BATTERY_MAX); }
-  void EnableMainWindow(bool) override {}
-  bool MainWindowVisible() const override { return true; }
-  int CurrentTab() const override { return kTabHome; }
-};
 
 std::vector<uint8_t> Bytes(FuzzedDataProvider& in) {
   return in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, kMaxReportBytes));
@@ -92,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bus->PlugNew(deviceType, receiver ? SimConnection::Receiver : SimConnection::Cable);
 
   KeyboardHid hid(std::make_shared<EmulatorBackend>(bus), &clock);
-  SilentView view;
+  RecordingView view;
   int tasks = 0;
   DeviceMonitor monitor(hid, view, [&tasks](int) { ++tasks; }, &clock);
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
@@ -192,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const ConnectionState state = monitor.State();
     Check(state.connectionMode >= -1 && state.connectionMode <= kModeReceiver);
-    if (const auto battery = monitor.BatteryLevel()) Check(*battery >= 0 && *battery <= 100);
+    if (const auto battery = monitor.BatteryLevel()) {
+      Check(*battery >= 0 && *battery <= FR_BATTERY_MAX && view.battery == *battery);
+    }
   }
   return 0;
 }
