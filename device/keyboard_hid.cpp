@@ -400,9 +400,10 @@ bool KeyboardHid::Send(const OutgoingReport& report, std::vector<uint8_t>* reply
   if (!CanSend()) return false;
   if (report.pauseBeforeMs > 0) clock_->SleepMs(report.pauseBeforeMs);
 
-  // The operations take fixed-size buffers; shorter builder output is zero-padded.
+  // The operations take fixed-size buffers; shorter builder output (even none) is
+  // zero-padded.
   std::array<uint8_t, kHidOutputReportSize> buffer{};
-  std::memcpy(buffer.data(), report.bytes.data(), std::min(report.bytes.size(), buffer.size()));
+  std::copy_n(report.bytes.begin(), std::min(report.bytes.size(), buffer.size()), buffer.begin());
   bool ok = false;
   size_t replyLength = 0;
   switch (report.op) {

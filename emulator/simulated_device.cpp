@@ -286,7 +286,7 @@ int SimulatedDevice::Read(uint64_t generation, int interfaceNumber, uint8_t* dat
       std::vector<uint8_t> report = std::move(queue.front().data);
       queue.pop_front();
       size_t copied = std::min(length, report.size());
-      std::memcpy(data, report.data(), copied);
+      std::copy_n(report.begin(), copied, data);  // an empty report copies nothing
       Journal(SimReportKind::Input, interfaceNumber, report.data(), report.size(), true);
       return static_cast<int>(copied);
     }

@@ -93,9 +93,9 @@ void SimulatedKeyboard::FactoryResetLocked() {
 std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_t* report,
                                                                     size_t length,
                                                                     bool wireless) {
-  // Work on a full-size copy: a short report reads as zero-padded.
+  // Work on a full-size copy: a short (even empty) report reads as zero-padded.
   uint8_t r[kReportSize] = {};
-  std::memcpy(r, report, std::min(length, kReportSize));
+  std::copy_n(report, std::min(length, kReportSize), r);
   const uint8_t* d = r + 1;  // data bytes after the report ID
 
   std::lock_guard<std::mutex> guard(lock_);
@@ -337,7 +337,7 @@ void SimulatedKeyboard::DecodeOpcodeMacro(int slot) {
 
 void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
   uint8_t r[kReportSize] = {};
-  std::memcpy(r, report, std::min(length, kReportSize));
+  std::copy_n(report, std::min(length, kReportSize), r);
   std::lock_guard<std::mutex> guard(lock_);
   if (std::memcmp(r, R7_RESET_KEYS_BYTES, 4) == 0) {
     ++state_.keyResets;

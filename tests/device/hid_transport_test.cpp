@@ -242,6 +242,37 @@ TEST_F(HidTransport, BadRepliesAreDeliveredAsTheyCameAndNeverOverrun) {
   }
 }
 
+// A report without bytes goes out as a zero-filled report of the operation's size, and an
+// empty input report reads as nothing without hiding the report behind it. (Both once
+// copied from a null buffer, which the undefined-behaviour sanitizer rejects.)
+TEST_F(HidTransport, EmptyReportsGoOutZeroFilledAndAnEmptyInputReadsAsNothing) {
+  struct Case {
+    TransportOp op;
+    SimReportKind kind;
+    size_t size;
+  } cases[] = {
+      {TransportOp::WriteFrame, SimReportKind::Output, kHidOutputReportSize},
+      {TransportOp::WriteReport, SimReportKind::Output, kHidOutputReportSize},
+      {TransportOp::SendFeature, SimReportKind::FeatureSet, kHidFeatureReportSize},
+      {TransportOp::FeatureExchange8, SimReportKind::FeatureSet, kHidFeatureReport8Size},
+  };
+  for (const Case& c : cases) {
+    rig.bus->Journal().Clear();
+    EXPECT_TRUE(rig.hid.Send(OutgoingReport{c.op, {}})) << TransportOpName(c.op);
+    auto sent = rig.bus->Journal().OfKind(c.kind, true);
+    ASSERT_FALSE(sent.empty()) << TransportOpName(c.op);
+    EXPECT_EQ(sent[0].bytes, std::vector<uint8_t>(c.size, 0)) << TransportOpName(c.op);
+  }
+  EXPECT_EQ(keyboard->Keyboard()->State().unrecognised, 4);
+
+  keyboard->PushInput({});
+  keyboard->PushInput(keyboard->Keyboard()->StatusReport(FR_LINK_CABLE));
+  Frame input{};
+  EXPECT_FALSE(rig.hid.ReadInput(input.data()));
+  ASSERT_TRUE(rig.hid.ReadInput(input.data()));
+  EXPECT_TRUE(ParseFrStatusReport(input.data(), input.size()).has_value());
+}
+
 TEST(HidSendTarget, NothingIsSentWithoutAnInitialisedCurrentInterface) {
   SimRig rig;
   auto keyboard = rig.bus->PlugNew(301, SimConnection::Cable);
