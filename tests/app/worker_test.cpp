@@ -9,9 +9,9 @@
 
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
-#include "device/monitor_rig.h"
 #include "emulator/bus_hotplug.h"
 #include "protocol/commands_framed.h"
+#include "support/monitor_rig.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/task_codes.h"
 #include "emulator/bus_hotplug.h"
-#include "monitor_rig.h"
+#include "support/monitor_rig.h"
 
 namespace {
 
