@@ -21,6 +21,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "device/description_loader.h"
@@ -96,7 +97,7 @@ void RunIdleWorker(benchmark::State& state, bool withKeyboard) {
   SilentView view;
   WorkerTaskQueue queue;
   TaskTable tasks;
-  DeviceMonitor monitor(hid, view, [&](int code) { queue.Append(code); });
+  DeviceMonitor monitor(hid, view, QueueFollowUpTasks(queue));
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
   KeyboardModel model;
   DescriptionLoader(model, WideFromUtf8(VANTOR_SOURCE_DIR "/data"), nullptr).LoadDeviceList();

@@ -2,7 +2,6 @@
 
 #include <cwctype>
 
-#include "app/task_codes.h"
 #include "device/interface_path.h"
 #include "protocol/command_family.h"
 #include "protocol/commands_framed.h"
@@ -32,11 +31,11 @@ int NormalisedMode(int mode) { return mode == 1 ? kModeReceiver : mode; }
 
 }  // namespace
 
-DeviceMonitor::DeviceMonitor(KeyboardHid& hid, ConnectionView& view, TaskSink queueTask,
+DeviceMonitor::DeviceMonitor(KeyboardHid& hid, ConnectionView& view, FollowUpSink followUp,
                              Clock* clock)
     : hid_(hid),
       view_(view),
-      queueTask_(std::move(queueTask)),
+      followUp_(std::move(followUp)),
       clock_(clock ? clock : &SteadyClock::Instance()),
       listDrives_(ListUpdateDrives) {}
 
@@ -87,23 +86,23 @@ void DeviceMonitor::OnDeviceChange(DeviceChange event, const std::wstring& path)
   const std::wstring upper = UpperCase(path);
   // Bluetooth LE keyboards (HID over GATT) are not ours to configure.
   if (upper.find(kHidOverGattServiceId) != std::wstring::npos) return;
-  int task = 0;
+  std::optional<MonitorFollowUp> followUp;
   {
     std::lock_guard guard(lock_);
     for (DeviceModeEntry& entry : identities_) {
       if (!PathMatches(upper, entry)) continue;
       if (event == DeviceChange::kArrival) {
-        task = TASK_DEVICE_ARRIVED;
+        followUp = MonitorFollowUp::kInterfaceArrived;
         break;
       }
       if (event == DeviceChange::kRemoveComplete && entry.present) {
         entry.present = 0;
-        task = TASK_DEVICE_REMOVED;
+        followUp = MonitorFollowUp::kInterfaceRemoved;
         break;
       }
     }
   }
-  if (task != 0) queueTask_(task);
+  if (followUp) followUp_(*followUp);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -131,8 +130,12 @@ void DeviceMonitor::RescanTask() {
   // A keyboard or receiver waiting in update mode gets its updater, once per rescan however
   // many drives of the kind are present.
   const std::vector<UpdateDrive> drives = listDrives_();
-  if (CountUpdateDrives(drives, kKeyboardUpdateProduct) > 0) queueTask_(TASK_UPDATE_FIRMWARE);
-  if (CountUpdateDrives(drives, kReceiverUpdateProduct) > 0) queueTask_(TASK_UPDATE_DONGLE);
+  if (CountUpdateDrives(drives, kKeyboardUpdateProduct) > 0) {
+    followUp_(MonitorFollowUp::kKeyboardUpdateDrive);
+  }
+  if (CountUpdateDrives(drives, kReceiverUpdateProduct) > 0) {
+    followUp_(MonitorFollowUp::kReceiverUpdateDrive);
+  }
 }
 
 void DeviceMonitor::MarkModelsPresent() {
@@ -201,14 +204,12 @@ void DeviceMonitor::ConnectionUpdate() {
   switch (NormalisedMode(mode)) {
     case kModeCable:
       ShowConnected(kCableIcon);
-      queueTask_(TASK_CHECK_FIRMWARE);
-      queueTask_(TASK_CHECK_DONGLE);
-      queueTask_(TASK_LOAD_PAGES);
+      followUp_(MonitorFollowUp::kConnectedByCable);
       break;
     case kModeReceiver:
       if (state.keyboardPresent) {
         ShowConnected(kReceiverIcon);
-        queueTask_(TASK_LOAD_PAGES);
+        followUp_(MonitorFollowUp::kConnectedByReceiver);
       } else {
         ShowDisconnected(kReceiverIcon);
       }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "emulator/bus_hotplug.h"
@@ -27,13 +28,15 @@ LightParams Light(int brightness) {
   return light;
 }
 
-// The monitor queues into the worker's queue.
+// The monitor's follow-ups become tasks in the worker's queue.
 struct WorkerRig : MonitorRig {
   WorkerTaskQueue queue;
   TaskTable tasks;
   KeyboardWorker worker{queue, tasks, monitor, view, &clock};
 
-  void Queue(int code) override { queue.Append(code); }
+  DeviceMonitor::FollowUpSink toQueue = QueueFollowUpTasks(queue);
+
+  void Queue(MonitorFollowUp followUp) override { toQueue(followUp); }
 
   // Runs cycles until the queue is empty.
   void Drain() {

@@ -83,8 +83,8 @@ struct MonitorRig {
   RecordingView view;
   std::vector<UpdateDrive> drives;
   mutable std::mutex queuedLock;
-  std::vector<int> queued;
-  DeviceMonitor monitor{hid, view, [this](int code) { Queue(code); }, &clock};
+  std::vector<MonitorFollowUp> queued;
+  DeviceMonitor monitor{hid, view, [this](MonitorFollowUp followUp) { Queue(followUp); }, &clock};
 
   explicit MonitorRig(bool withIdentities = true) {
     monitor.SetDriveLister([this] { return drives; });
@@ -94,13 +94,13 @@ struct MonitorRig {
   }
   virtual ~MonitorRig() = default;
 
-  virtual void Queue(int code) {
+  virtual void Queue(MonitorFollowUp followUp) {
     std::lock_guard guard(queuedLock);
-    queued.push_back(code);
+    queued.push_back(followUp);
   }
-  std::vector<int> TakeQueued() {
+  std::vector<MonitorFollowUp> TakeQueued() {
     std::lock_guard guard(queuedLock);
-    std::vector<int> taken;
+    std::vector<MonitorFollowUp> taken;
     taken.swap(queued);
     return taken;
   }
