@@ -123,9 +123,10 @@ void DeviceMonitor::RescanTask() {
   hid_.SetInitialised(true);
   hid_.SetDeviceTypeFilter(0);
   MarkModelsPresent();
+  const bool interfaceFound = hid_.InterfaceCount() > 0;
   {
     std::lock_guard guard(lock_);
-    state_.interfaceFound = hid_.InterfaceCount() > 0;
+    state_.interfaceFound = interfaceFound;
   }
   // A keyboard or receiver waiting in update mode gets its updater, once per rescan however
   // many drives of the kind are present.
@@ -140,17 +141,25 @@ void DeviceMonitor::RescanTask() {
 
 void DeviceMonitor::MarkModelsPresent() {
   view_.ClearDeviceStates();
+  // KeyboardHid is asked without the monitor's lock: a send holds the interface list's lock
+  // while a pulled cable reaches OnDeviceChange, which takes the monitor's lock.
+  const std::vector<DeviceModeEntry> identities = Identities();
+  std::vector<size_t> found;
+  for (size_t i = 0; i < identities.size(); ++i) {
+    const DeviceModeEntry& entry = identities[i];
+    if (hid_.FindConnected(static_cast<uint16_t>(entry.vid), static_cast<uint16_t>(entry.pid),
+                           entry.productName, entry.mode) >= 0) {
+      found.push_back(i);
+    }
+  }
   std::vector<int> presentTypes;
   {
     std::lock_guard guard(lock_);
-    for (DeviceModeEntry& entry : identities_) {
-      int found = hid_.FindConnected(static_cast<uint16_t>(entry.vid),
-                                     static_cast<uint16_t>(entry.pid), entry.productName,
-                                     entry.mode);
-      if (found < 0) continue;
-      entry.present = 1;
+    // Identities are only ever appended, so the indices still name the same entries.
+    for (size_t i : found) {
+      identities_[i].present = 1;
       state_.keyboardPresent = true;
-      presentTypes.push_back(entry.device_type);
+      presentTypes.push_back(identities_[i].device_type);
     }
   }
   for (int deviceType : presentTypes) view_.SetDeviceState(deviceType, 1);

@@ -1,5 +1,5 @@
 #pragma once
-// DeviceMonitor keeps the connection state up to date: device-change notifications queue a
+// DeviceMonitor keeps the connection state up to date: device-change notifications ask for a
 // refresh, the refresh (run by the worker) rediscovers every interface and updates the
 // connection display, and the status poll notices link and battery changes of the keyboard.
 //
@@ -7,8 +7,9 @@
 // as a MonitorFollowUp; the program turns those into worker tasks.
 //
 // Threads: OnDeviceChange comes from the notification thread (udev monitor or the simulated
-// bus) and only reports a follow-up; everything else runs on the worker. The state is guarded by one
-// lock that is never held while talking to the keyboard, the view or the task queue.
+// bus, possibly from inside a send that pulled the cable) and only reports a follow-up;
+// everything else runs on the worker. The state is guarded by one lock that is never held
+// while calling KeyboardHid, the view or the follow-up sink.
 #include <cstdint>
 #include <functional>
 #include <mutex>
