@@ -72,16 +72,16 @@ void KeyboardWorker::Cycle() {
 }
 
 void KeyboardWorker::RunDeviceTask(int code) {
-  view_.EnableMainWindow(false);
+  view_.ShowDeviceBusy(true);
   tasks_.Run(code);
   queue_.EndWaitDialog();
   clock_->SleepMs(kAfterDeviceTaskPauseMs);
-  view_.EnableMainWindow(true);
+  view_.ShowDeviceBusy(false);
 }
 
 void KeyboardWorker::IdleWork() {
   if (!monitor_.State().interfaceFound) return;
-  if (view_.MainWindowVisible() && view_.CurrentTab() == kTabLighting &&
+  if (view_.LightingPageShown() &&
       StreamsLiveColours(monitor_.DeviceType())) {
     std::function<void()> hook;
     {

@@ -140,7 +140,6 @@ void DeviceMonitor::RescanTask() {
 }
 
 void DeviceMonitor::MarkModelsPresent() {
-  view_.ClearDeviceStates();
   // KeyboardHid is asked without the monitor's lock: a send holds the interface list's lock
   // while a pulled cable reaches OnDeviceChange, which takes the monitor's lock.
   const std::vector<DeviceModeEntry> identities = Identities();
@@ -162,7 +161,7 @@ void DeviceMonitor::MarkModelsPresent() {
       presentTypes.push_back(identities_[i].device_type);
     }
   }
-  for (int deviceType : presentTypes) view_.SetDeviceState(deviceType, 1);
+  view_.ShowPresentModels(presentTypes);
 }
 
 bool DeviceMonitor::ReceiverListed() const {
@@ -173,22 +172,15 @@ bool DeviceMonitor::ReceiverListed() const {
   return false;
 }
 
-void DeviceMonitor::ShowConnected(const std::wstring& icon) {
-  view_.SetTabBarVisible(true);
-  view_.ShowConnectionIcon(icon);
-  view_.ShowStatusText(kTextStatusConnected);
-  view_.ShowDevicePicture(kKeyboardPicture);
-  view_.SetPagesVisible(true);
-  view_.SelectTab(kTabKeys);
+void DeviceMonitor::ShowConnected(ConnectionKind kind) {
+  view_.ShowConnection(kind);
+  view_.ShowPages(true);
 }
 
-void DeviceMonitor::ShowDisconnected(const std::wstring& icon) {
-  view_.ShowConnectionIcon(icon);
-  view_.ShowTitleText(kTextTitleNotConnected);
-  view_.SelectTab(kTabHome);
-  view_.SetTabBarVisible(false);
-  view_.SetPagesVisible(false);
-  view_.ShowStatusText(0);
+void DeviceMonitor::ShowDisconnected(ConnectionKind kind) {
+  view_.ShowConnection(kind);
+  view_.ShowDeviceTitle(false);
+  view_.ShowPages(false);
 }
 
 void DeviceMonitor::ConnectionUpdate() {
@@ -199,7 +191,7 @@ void DeviceMonitor::ConnectionUpdate() {
       std::lock_guard guard(lock_);
       state_.connectionMode = -1;  // not left at the kind of a device that is gone
     }
-    ShowDisconnected(L"");
+    ShowDisconnected(ConnectionKind::kNone);
     return;
   }
   hid_.SetDeviceTypeFilter(deviceType);
@@ -208,25 +200,25 @@ void DeviceMonitor::ConnectionUpdate() {
     std::lock_guard guard(lock_);
     state_.connectionMode = mode;
   }
-  view_.ShowTitleText(kTextTitleConnected);
+  view_.ShowDeviceTitle(true);
   view_.LayOutPagesFor(deviceType);
   switch (NormalisedMode(mode)) {
     case kModeCable:
-      ShowConnected(kCableIcon);
+      ShowConnected(ConnectionKind::kCable);
       followUp_(MonitorFollowUp::kConnectedByCable);
       break;
     case kModeReceiver:
       if (state.keyboardPresent) {
-        ShowConnected(kReceiverIcon);
+        ShowConnected(ConnectionKind::kReceiver);
         followUp_(MonitorFollowUp::kConnectedByReceiver);
       } else {
-        ShowDisconnected(kReceiverIcon);
+        ShowDisconnected(ConnectionKind::kReceiver);
       }
       break;
     default:
       // Interfaces are open but no keyboard answers (a receiver whose keyboard is off, or a
       // cable keyboard whose link is down): nothing can be configured, so the pages go.
-      ShowDisconnected(ReceiverListed() ? kReceiverIcon : L"");
+      ShowDisconnected(ReceiverListed() ? ConnectionKind::kReceiver : ConnectionKind::kNone);
       break;
   }
 }
@@ -252,7 +244,7 @@ bool DeviceMonitor::ApplyStatus(int linkState, int battery, bool polled) {
     state_.keyboardPresent = present;
     if (showBattery) battery_ = battery;
   }
-  if (showBattery) view_.SetBatteryLevel(battery);
+  if (showBattery) view_.ShowBattery(battery);
   return changed;
 }
 

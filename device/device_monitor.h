@@ -80,8 +80,8 @@ class DeviceMonitor {
   // A status report's effect: the link state, the battery, and whether presence or mode
   // changed. `polled` answers set presence from the link state; unsolicited ones only clear it.
   bool ApplyStatus(int linkState, int battery, bool polled);
-  void ShowDisconnected(const std::wstring& icon);
-  void ShowConnected(const std::wstring& icon);
+  void ShowDisconnected(ConnectionKind kind);
+  void ShowConnected(ConnectionKind kind);
   bool ReceiverListed() const;
 
   KeyboardHid& hid_;

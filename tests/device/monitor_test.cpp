@@ -67,12 +67,9 @@ TEST(DeviceMonitor, PlugAndUnplugOnTheBusDriveTheConnectionDisplay) {
   ConnectionState state = rig.monitor.State();
   EXPECT_TRUE(state.interfaceFound && state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, kModeCable);
-  EXPECT_EQ(rig.view.icon, kCableIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleConnected);
-  EXPECT_EQ(rig.view.status, kTextStatusConnected);
-  EXPECT_EQ(rig.view.picture, kKeyboardPicture);
-  EXPECT_EQ(rig.view.tab, kTabKeys);
-  EXPECT_TRUE(rig.view.tabBar && rig.view.pages);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kCable);
+  EXPECT_EQ(rig.view.titleConnected, true);
+  EXPECT_TRUE(rig.view.pages);
   EXPECT_EQ(rig.view.layout, 301);
   EXPECT_EQ(rig.view.presentTypes, std::vector<int>{301});
   EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kConnectedByCable});
@@ -85,11 +82,9 @@ TEST(DeviceMonitor, PlugAndUnplugOnTheBusDriveTheConnectionDisplay) {
   state = rig.monitor.State();
   EXPECT_FALSE(state.interfaceFound || state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, -1);
-  EXPECT_EQ(rig.view.title, kTextTitleNotConnected);
-  EXPECT_EQ(rig.view.tab, kTabHome);
-  EXPECT_TRUE(rig.view.icon.empty());
-  EXPECT_EQ(rig.view.status, 0);
-  EXPECT_FALSE(rig.view.tabBar || rig.view.pages);
+  EXPECT_EQ(rig.view.titleConnected, false);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kNone);
+  EXPECT_FALSE(rig.view.pages);
   EXPECT_TRUE(rig.view.presentTypes.empty());
   EXPECT_TRUE(rig.TakeQueued().empty());
 
@@ -107,7 +102,7 @@ TEST(DeviceMonitor, CableIsPreferredWhenTheReceiverIsAlsoPlugged) {
   rig.Plug(301, SimConnection::Cable);
   rig.monitor.RefreshDevice();
   EXPECT_EQ(rig.monitor.State().connectionMode, kModeCable);
-  EXPECT_EQ(rig.view.icon, kCableIcon);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kCable);
 }
 
 TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusReport) {
@@ -119,10 +114,9 @@ TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusRepor
   EXPECT_TRUE(state.interfaceFound);
   EXPECT_FALSE(state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, -1);
-  EXPECT_EQ(rig.view.icon, kReceiverIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleNotConnected);
-  EXPECT_EQ(rig.view.tab, kTabHome);
-  EXPECT_FALSE(rig.view.tabBar || rig.view.pages);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kReceiver);
+  EXPECT_EQ(rig.view.titleConnected, false);
+  EXPECT_FALSE(rig.view.pages);
   EXPECT_TRUE(rig.TakeQueued().empty());
 
   rig.monitor.StatusPoll();  // nothing pending, the poll period starts
@@ -133,9 +127,9 @@ TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusRepor
   state = rig.monitor.State();
   EXPECT_TRUE(state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, kModeReceiver);
-  EXPECT_EQ(rig.view.icon, kReceiverIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleConnected);
-  EXPECT_TRUE(rig.view.tabBar && rig.view.pages);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kReceiver);
+  EXPECT_EQ(rig.view.titleConnected, true);
+  EXPECT_TRUE(rig.view.pages);
   EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kConnectedByReceiver});
 }
 

@@ -2,39 +2,29 @@
 // A ConnectionView that records what the device monitor and the worker show, shared by the
 // device and app tests.
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/connection_view.h"
 
 // What the device monitor and the worker show, as the last value of each element plus the
-// log of calls.
+// log of calls and the thread of the last one.
 class RecordingView : public ConnectionView {
  public:
-  void ShowConnectionIcon(const std::wstring& image) override { Set(icon, image, "icon"); }
-  void ShowTitleText(int textId) override { Set(title, textId, "title"); }
-  void ShowStatusText(int textId) override { Set(status, textId, "status"); }
-  void ShowDevicePicture(const std::wstring& image) override { Set(picture, image, "picture"); }
-  void SetTabBarVisible(bool visible) override { Set(tabBar, visible, "tabbar"); }
-  void SetPagesVisible(bool visible) override { Set(pages, visible, "pages"); }
-  void SelectTab(int t) override { Set(tab, t, "tab"); }
+  void ShowConnection(ConnectionKind kind) override { Set(connection, kind, "connection"); }
+  void ShowDeviceTitle(bool connected) override { Set(titleConnected, connected, "title"); }
+  void ShowPages(bool visible) override { Set(pages, visible, "pages"); }
   void LayOutPagesFor(int deviceType) override { Set(layout, deviceType, "layout"); }
-  void ClearDeviceStates() override {
-    std::lock_guard guard(lock);
-    presentTypes.clear();
-    log.push_back("clear");
+  void ShowPresentModels(const std::vector<int>& deviceTypes) override {
+    Set(presentTypes, deviceTypes, "models");
   }
-  void SetDeviceState(int deviceType, int state) override {
+  void ShowBattery(int level) override { Set(battery, level, "battery"); }
+  void ShowDeviceBusy(bool isBusy) override { Set(busy, isBusy, "busy"); }
+  bool LightingPageShown() const override {
     std::lock_guard guard(lock);
-    if (state) presentTypes.push_back(deviceType);
-    log.push_back("device " + std::to_string(deviceType));
-  }
-  void SetBatteryLevel(int level) override { Set(battery, level, "battery"); }
-  void EnableMainWindow(bool enable) override { Set(enabled, enable, "enable"); }
-  bool MainWindowVisible() const override { return visible; }
-  int CurrentTab() const override {
-    std::lock_guard guard(lock);
-    return tab;
+    return lightingShown;
   }
 
   // Calls whose log entry starts with `name`.
@@ -47,9 +37,11 @@ class RecordingView : public ConnectionView {
 
   mutable std::mutex lock;
   std::vector<std::string> log;
-  std::wstring icon = L"?", picture;
-  int title = 0, status = -1, tab = -1, layout = 0, battery = -1;
-  bool tabBar = false, pages = false, enabled = true, visible = true;
+  std::thread::id lastThread;
+  std::optional<ConnectionKind> connection;  // empty until shown
+  std::optional<bool> titleConnected;
+  bool pages = false, busy = false, lightingShown = false;
+  int layout = 0, battery = -1;
   std::vector<int> presentTypes;
 
  private:
@@ -58,5 +50,6 @@ class RecordingView : public ConnectionView {
     std::lock_guard guard(lock);
     field = value;
     log.push_back(name);
+    lastThread = std::this_thread::get_id();
   }
 };
