@@ -16,10 +16,6 @@ void ConnectionPresenter::ShowConnection(ConnectionKind kind) {
   display_.ShowConnectionIcon(L"");
 }
 
-void ConnectionPresenter::ShowDeviceTitle(bool connected) {
-  display_.ShowTitleText(connected ? kTextTitleConnected : kTextTitleNotConnected);
-}
-
 void ConnectionPresenter::ShowPages(bool visible) {
   if (visible) {
     display_.SetTabBarVisible(true);
@@ -35,16 +31,10 @@ void ConnectionPresenter::ShowPages(bool visible) {
   display_.ShowStatusText(0);
 }
 
-void ConnectionPresenter::LayOutPagesFor(int deviceType) { display_.LayOutPagesFor(deviceType); }
-
 void ConnectionPresenter::ShowPresentModels(const std::vector<int>& deviceTypes) {
   display_.ClearDeviceStates();
   for (int deviceType : deviceTypes) display_.SetDeviceState(deviceType, 1);
 }
-
-void ConnectionPresenter::ShowBattery(int level) { display_.SetBatteryLevel(level); }
-
-void ConnectionPresenter::ShowDeviceBusy(bool busy) { display_.EnableMainWindow(!busy); }
 
 bool ConnectionPresenter::LightingPageShown() const {
   return display_.MainWindowVisible() && display_.CurrentTab() == kTabLighting;

@@ -22,15 +22,17 @@ class ConnectionPresenter final : public ConnectionView {
   explicit ConnectionPresenter(ConnectionDisplay& display) : display_(display) {}
 
   void ShowConnection(ConnectionKind kind) override;
-  void ShowDeviceTitle(bool connected) override;
+  void ShowDeviceTitle(bool connected) override {
+    display_.ShowTitleText(connected ? kTextTitleConnected : kTextTitleNotConnected);
+  }
   // Shown: tab bar, status line, keyboard picture and pages, on the keys tab. Withdrawn: back
   // to the home tab, without tab bar, pages or status line.
   void ShowPages(bool visible) override;
-  void LayOutPagesFor(int deviceType) override;
+  void LayOutPagesFor(int deviceType) override { display_.LayOutPagesFor(deviceType); }
   void ShowPresentModels(const std::vector<int>& deviceTypes) override;
-  void ShowBattery(int level) override;
+  void ShowBattery(int level) override { display_.SetBatteryLevel(level); }
   // The window is disabled while a device task runs.
-  void ShowDeviceBusy(bool busy) override;
+  void ShowDeviceBusy(bool busy) override { display_.EnableMainWindow(!busy); }
   // The window is visible with the lighting tab selected.
   bool LightingPageShown() const override;
 
