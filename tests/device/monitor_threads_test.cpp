@@ -21,24 +21,27 @@ TEST(DeviceMonitorThreads, CablePulledDuringASendWhileTheWorkerRefreshes) {
     rig.monitor.OnDeviceChange(event, path);
   }));
 
-  constexpr int kPulls = 20;
+  // Cables pulled by a send; the worker's discovery probe writes too, and a cable it pulls
+  // does not count.
+  constexpr int kPulls = 5;
   std::atomic<bool> stop{false};
   std::atomic<int> pulled{0};
-  // The settings thread: plugs a cable keyboard that vanishes on its first accepted write,
-  // and sends to it until the write pulls it (once the worker's rescan has listed it).
+  // The settings thread: plugs a cable keyboard, waits until the worker's rescan lists it,
+  // then sends to it; the first write accepted from then on pulls the cable.
   std::thread settings([&] {
     while (!stop.load() && pulled.load() < kPulls) {
       auto cable = rig.Plug(301, SimConnection::Cable);
+      while (!stop.load() && !rig.hid.CanSend()) std::this_thread::yield();
       cable->VanishAfterWrites(1);
       while (!stop.load() && cable->Plugged()) {
-        rig.hid.Send(FrSetSleepTime(3));
+        if (rig.hid.Send(FrSetSleepTime(3)) && !cable->Plugged()) ++pulled;
         std::this_thread::yield();
       }
-      if (!cable->Plugged()) ++pulled;
+      if (cable->Plugged()) rig.bus->Unplug(cable);  // stopped before a send pulled it
     }
   });
-  // The worker: the refresh that the arrivals and removals queue.
-  for (int round = 0; round < 100000 && pulled.load() < kPulls; ++round) {
+  // The worker: the refresh that the arrivals and removals ask for.
+  for (int round = 0; round < 200000 && pulled.load() < kPulls; ++round) {
     rig.monitor.RefreshDevice();
   }
   stop = true;
