@@ -14,7 +14,8 @@ TEST(FollowUpTasks, EachFollowUpQueuesItsTasksInOrder) {
   const Case cases[] = {
       {MonitorFollowUp::kInterfaceArrived, {TASK_DEVICE_ARRIVED}},
       {MonitorFollowUp::kInterfaceRemoved, {TASK_DEVICE_REMOVED}},
-      {MonitorFollowUp::kConnectedByCable, {TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES}},
+      {MonitorFollowUp::kConnectedByCable,
+       {TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES}},
       {MonitorFollowUp::kConnectedByReceiver, {TASK_LOAD_PAGES}},
       {MonitorFollowUp::kKeyboardUpdateDrive, {TASK_UPDATE_FIRMWARE}},
       {MonitorFollowUp::kReceiverUpdateDrive, {TASK_UPDATE_DONGLE}},
