@@ -67,17 +67,16 @@ void KeyboardWorker::Cycle() {
 }
 
 void KeyboardWorker::RunDeviceTask(int code) {
-  view_.EnableMainWindow(false);
+  view_.ShowDeviceBusy(true);
   tasks_.Run(code);
   queue_.EndWaitDialog();
   clock_->SleepMs(kAfterDeviceTaskPauseMs);
-  view_.EnableMainWindow(true);
+  view_.ShowDeviceBusy(false);
 }
 
 void KeyboardWorker::IdleWork() {
   if (!monitor_.State().interfaceFound) return;
-  if (view_.MainWindowVisible() && view_.CurrentTab() == kTabLighting &&
-      FamilyOf(monitor_.DeviceType()).streams_live_colours) {
+  if (view_.LightingPageShown() && FamilyOf(monitor_.DeviceType()).streams_live_colours) {
     std::function<void()> hook;
     {
       std::lock_guard guard(hookLock_);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "device/description_loader.h"
@@ -32,20 +33,14 @@ namespace {
 
 class SilentView : public ConnectionView {
  public:
-  void ShowConnectionIcon(const std::wstring&) override {}
-  void ShowTitleText(int) override {}
-  void ShowStatusText(int) override {}
-  void ShowDevicePicture(const std::wstring&) override {}
-  void SetTabBarVisible(bool) override {}
-  void SetPagesVisible(bool) override {}
-  void SelectTab(int) override {}
+  void ShowConnection(ConnectionKind) override {}
+  void ShowDeviceTitle(bool) override {}
+  void ShowPages(bool) override {}
   void LayOutPagesFor(int) override {}
-  void ClearDeviceStates() override {}
-  void SetDeviceState(int, int) override {}
-  void SetBatteryLevel(int) override {}
-  void EnableMainWindow(bool) override {}
-  bool MainWindowVisible() const override { return true; }
-  int CurrentTab() const override { return kTabKeys; }
+  void ShowPresentModels(const std::vector<int>&) override {}
+  void ShowBattery(int) override {}
+  void ShowDeviceBusy(bool) override {}
+  bool LightingPageShown() const override { return false; }
 };
 
 // The worker, with a note of its own thread so that its CPU clock can be read.
@@ -96,7 +91,7 @@ void RunIdleWorker(benchmark::State& state, bool withKeyboard) {
   SilentView view;
   WorkerTaskQueue queue;
   TaskTable tasks;
-  DeviceMonitor monitor(hid, view, [&](int code) { queue.Append(code); });
+  DeviceMonitor monitor(hid, view, QueueFollowUpTasks(queue));
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
   KeyboardModel model;
   DescriptionLoader(model, WideFromUtf8(VANTOR_SOURCE_DIR "/data"), nullptr).LoadDeviceList();

@@ -12,13 +12,6 @@ namespace {
 constexpr int kStartupDeviceType = 301;
 constexpr int kPicturePages[] = {kPageKeys, kPageLighting, kPageSettings};
 
-// Tab index of the main window for each page bit.
-struct TabBit {
-  int tab;
-  int bit;
-};
-constexpr TabBit kTabBits[] = {{1, kPageKeys}, {2, kPageMacros}, {3, kPageLighting}, {7, kPageSettings}};
-
 int Dec(const XmlDocument& doc, const wchar_t* name) { return ParseDecimalValue(doc.GetAttribute(name)); }
 int Hex(const XmlDocument& doc, const wchar_t* name) { return ParseHexValue(doc.GetAttribute(name)); }
 bool IsOne(const XmlDocument& doc, const wchar_t* name) { return Dec(doc, name) == 1; }
@@ -161,7 +154,7 @@ void DescriptionLoader::ReadMenu(XmlDocument& doc) {
   if (IsOne(doc, L"macro")) flags |= kPageMacros;
   if (IsOne(doc, L"light_mode")) flags |= kPageLighting;
   model_.pageFlags = flags;
-  for (const TabBit& t : kTabBits) observer_->SetTabVisible(t.tab, (flags & t.bit) != 0);
+  observer_->ModelPagesAvailable(flags);
 }
 
 void DescriptionLoader::ReadFirmware(XmlDocument& doc) {
@@ -169,7 +162,7 @@ void DescriptionLoader::ReadFirmware(XmlDocument& doc) {
   model_.firmwareFile = doc.GetAttribute(L"file");
   model_.firmwareUrl = doc.GetAttribute(L"url");
   model_.dongleUrl = doc.GetAttribute(L"dongle_url");
-  observer_->SetFirmwareButtonVisible(!model_.firmwareVersion.empty() && !model_.firmwareFile.empty());
+  observer_->FirmwareAvailable(!model_.firmwareVersion.empty() && !model_.firmwareFile.empty());
 }
 
 void DescriptionLoader::ReadLight(XmlDocument& doc) {
@@ -179,7 +172,7 @@ void DescriptionLoader::ReadLight(XmlDocument& doc) {
   model_.defaultSpeed = Dec(doc, L"default_speed");
   model_.brightnessMax = Dec(doc, L"brightness_max");
   model_.speedMax = Dec(doc, L"speed_max");
-  observer_->SetLightSliderMaxima(model_.brightnessMax, model_.speedMax);
+  observer_->LightRanges(model_.brightnessMax, model_.speedMax);
 
   model_.lightModes.clear();
   model_.lightRecords.clear();

@@ -2,7 +2,6 @@
 
 #include <cwctype>
 
-#include "app/task_codes.h"
 #include "device/interface_path.h"
 #include "protocol/command_family.h"
 #include "protocol/commands_framed.h"
@@ -30,11 +29,11 @@ int NormalisedMode(int mode) { return mode == 1 ? kModeReceiver : mode; }
 
 }  // namespace
 
-DeviceMonitor::DeviceMonitor(KeyboardHid& hid, ConnectionView& view, TaskSink queueTask,
+DeviceMonitor::DeviceMonitor(KeyboardHid& hid, ConnectionView& view, FollowUpSink followUp,
                              Clock* clock)
     : hid_(hid),
       view_(view),
-      queueTask_(std::move(queueTask)),
+      followUp_(std::move(followUp)),
       clock_(clock ? clock : &SteadyClock::Instance()),
       listDrives_(ListUpdateDrives) {}
 
@@ -85,23 +84,23 @@ void DeviceMonitor::OnDeviceChange(DeviceChange event, const std::wstring& path)
   const std::wstring upper = UpperCase(path);
   // Bluetooth LE keyboards (HID over GATT) are not ours to configure.
   if (upper.find(kHidOverGattServiceId) != std::wstring::npos) return;
-  int task = 0;
+  std::optional<MonitorFollowUp> followUp;
   {
     std::lock_guard guard(lock_);
     for (DeviceModeEntry& entry : identities_) {
       if (!PathMatches(upper, entry)) continue;
       if (event == DeviceChange::kArrival) {
-        task = TASK_DEVICE_ARRIVED;
+        followUp = MonitorFollowUp::kInterfaceArrived;
         break;
       }
       if (event == DeviceChange::kRemoveComplete && entry.present) {
         entry.present = 0;
-        task = TASK_DEVICE_REMOVED;
+        followUp = MonitorFollowUp::kInterfaceRemoved;
         break;
       }
     }
   }
-  if (task != 0) queueTask_(task);
+  if (followUp) followUp_(*followUp);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -122,33 +121,45 @@ void DeviceMonitor::RescanTask() {
   hid_.SetInitialised(true);
   hid_.SetDeviceTypeFilter(0);
   MarkModelsPresent();
+  const bool interfaceFound = hid_.InterfaceCount() > 0;
   {
     std::lock_guard guard(lock_);
-    state_.interfaceFound = hid_.InterfaceCount() > 0;
+    state_.interfaceFound = interfaceFound;
   }
   // A keyboard or receiver waiting in update mode gets its updater, once per rescan however
   // many drives of the kind are present.
   const std::vector<UpdateDrive> drives = listDrives_();
-  if (CountUpdateDrives(drives, kKeyboardUpdateProduct) > 0) queueTask_(TASK_UPDATE_FIRMWARE);
-  if (CountUpdateDrives(drives, kReceiverUpdateProduct) > 0) queueTask_(TASK_UPDATE_DONGLE);
+  if (CountUpdateDrives(drives, kKeyboardUpdateProduct) > 0) {
+    followUp_(MonitorFollowUp::kKeyboardUpdateDrive);
+  }
+  if (CountUpdateDrives(drives, kReceiverUpdateProduct) > 0) {
+    followUp_(MonitorFollowUp::kReceiverUpdateDrive);
+  }
 }
 
 void DeviceMonitor::MarkModelsPresent() {
-  view_.ClearDeviceStates();
+  // KeyboardHid is asked without the monitor's lock: a send holds the interface list's lock
+  // while a pulled cable reaches OnDeviceChange, which takes the monitor's lock.
+  const std::vector<DeviceModeEntry> identities = Identities();
+  std::vector<size_t> found;
+  for (size_t i = 0; i < identities.size(); ++i) {
+    const DeviceModeEntry& entry = identities[i];
+    if (hid_.FindConnected(static_cast<uint16_t>(entry.vid), static_cast<uint16_t>(entry.pid),
+                           entry.productName, entry.mode) >= 0) {
+      found.push_back(i);
+    }
+  }
   std::vector<int> presentTypes;
   {
     std::lock_guard guard(lock_);
-    for (DeviceModeEntry& entry : identities_) {
-      int found = hid_.FindConnected(static_cast<uint16_t>(entry.vid),
-                                     static_cast<uint16_t>(entry.pid), entry.productName,
-                                     entry.mode);
-      if (found < 0) continue;
-      entry.present = 1;
+    // Identities are only ever appended, so the indices still name the same entries.
+    for (size_t i : found) {
+      identities_[i].present = 1;
       state_.keyboardPresent = true;
-      presentTypes.push_back(entry.device_type);
+      presentTypes.push_back(identities_[i].device_type);
     }
   }
-  for (int deviceType : presentTypes) view_.SetDeviceState(deviceType, 1);
+  view_.ShowPresentModels(presentTypes);
 }
 
 bool DeviceMonitor::ReceiverListed() const {
@@ -159,22 +170,15 @@ bool DeviceMonitor::ReceiverListed() const {
   return false;
 }
 
-void DeviceMonitor::ShowConnected(const std::wstring& icon) {
-  view_.SetTabBarVisible(true);
-  view_.ShowConnectionIcon(icon);
-  view_.ShowStatusText(kTextStatusConnected);
-  view_.ShowDevicePicture(kKeyboardPicture);
-  view_.SetPagesVisible(true);
-  view_.SelectTab(kTabKeys);
+void DeviceMonitor::ShowConnected(ConnectionKind kind) {
+  view_.ShowConnection(kind);
+  view_.ShowPages(true);
 }
 
-void DeviceMonitor::ShowDisconnected(const std::wstring& icon) {
-  view_.ShowConnectionIcon(icon);
-  view_.ShowTitleText(kTextTitleNotConnected);
-  view_.SelectTab(kTabHome);
-  view_.SetTabBarVisible(false);
-  view_.SetPagesVisible(false);
-  view_.ShowStatusText(0);
+void DeviceMonitor::ShowDisconnected(ConnectionKind kind) {
+  view_.ShowConnection(kind);
+  view_.ShowDeviceTitle(false);
+  view_.ShowPages(false);
 }
 
 void DeviceMonitor::ConnectionUpdate() {
@@ -185,7 +189,7 @@ void DeviceMonitor::ConnectionUpdate() {
       std::lock_guard guard(lock_);
       state_.connectionMode = -1;  // not left at the kind of a device that is gone
     }
-    ShowDisconnected(L"");
+    ShowDisconnected(ConnectionKind::kNone);
     return;
   }
   hid_.SetDeviceTypeFilter(deviceType);
@@ -194,27 +198,25 @@ void DeviceMonitor::ConnectionUpdate() {
     std::lock_guard guard(lock_);
     state_.connectionMode = mode;
   }
-  view_.ShowTitleText(kTextTitleConnected);
+  view_.ShowDeviceTitle(true);
   view_.LayOutPagesFor(deviceType);
   switch (NormalisedMode(mode)) {
     case kModeCable:
-      ShowConnected(kCableIcon);
-      queueTask_(TASK_CHECK_FIRMWARE);
-      queueTask_(TASK_CHECK_DONGLE);
-      queueTask_(TASK_LOAD_PAGES);
+      ShowConnected(ConnectionKind::kCable);
+      followUp_(MonitorFollowUp::kConnectedByCable);
       break;
     case kModeReceiver:
       if (state.keyboardPresent) {
-        ShowConnected(kReceiverIcon);
-        queueTask_(TASK_LOAD_PAGES);
+        ShowConnected(ConnectionKind::kReceiver);
+        followUp_(MonitorFollowUp::kConnectedByReceiver);
       } else {
-        ShowDisconnected(kReceiverIcon);
+        ShowDisconnected(ConnectionKind::kReceiver);
       }
       break;
     default:
       // Interfaces are open but no keyboard answers (a receiver whose keyboard is off, or a
       // cable keyboard whose link is down): nothing can be configured, so the pages go.
-      ShowDisconnected(ReceiverListed() ? kReceiverIcon : L"");
+      ShowDisconnected(ReceiverListed() ? ConnectionKind::kReceiver : ConnectionKind::kNone);
       break;
   }
 }
@@ -240,7 +242,7 @@ bool DeviceMonitor::ApplyStatus(int linkState, int battery, bool polled) {
     state_.keyboardPresent = present;
     if (showBattery) battery_ = battery;
   }
-  if (showBattery) view_.SetBatteryLevel(battery);
+  if (showBattery) view_.ShowBattery(battery);
   return changed;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// DeviceMonitor keeps the connection state up to date: device-change notifications queue a
+// DeviceMonitor keeps the connection state up to date: device-change notifications ask for a
 // refresh, the refresh (run by the worker) rediscovers every interface and updates the
 // connection display, and the status poll notices link and battery changes of the keyboard.
 //
+// What needs doing next (a refresh, the work after a connection, an updater) goes to a sink
+// as a MonitorFollowUp; the program turns those into worker tasks.
+//
 // Threads: OnDeviceChange comes from the notification thread (udev monitor or the simulated
-// bus) and only queues tasks; everything else runs on the worker. The state is guarded by one
-// lock that is never held while talking to the keyboard, the view or the task queue.
+// bus, possibly from inside a send that pulled the cable) and only reports a follow-up;
+// everything else runs on the worker. The state is guarded by one lock that is never held
+// while calling KeyboardHid, the view or the follow-up sink.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -19,6 +23,7 @@
 #include "device/device_mode_entry.h"
 #include "device/hotplug_monitor.h"
 #include "device/keyboard_hid.h"
+#include "device/monitor_follow_up.h"
 #include "device/update_drives.h"
 
 // The model that LoadDeviceList selects; its interfaces are the ones sends go to.
@@ -28,13 +33,14 @@ inline constexpr int kStatusPollIntervalMs = 5000;
 
 class DeviceMonitor {
  public:
-  // Appends a worker task code (WorkerTaskQueue::Append).
-  using TaskSink = std::function<void(int code)>;
+  // Hears what needs doing next; called on the thread that found it, never under the
+  // monitor's lock.
+  using FollowUpSink = std::function<void(MonitorFollowUp followUp)>;
   // The update-mode drives present now (ListUpdateDrives unless a test injects a list).
   using DriveLister = std::function<std::vector<UpdateDrive>()>;
 
   // hid, view and clock must outlive the monitor.
-  DeviceMonitor(KeyboardHid& hid, ConnectionView& view, TaskSink queueTask,
+  DeviceMonitor(KeyboardHid& hid, ConnectionView& view, FollowUpSink followUp,
                 Clock* clock = &SteadyClock::Instance());
   DeviceMonitor(const DeviceMonitor&) = delete;
   DeviceMonitor& operator=(const DeviceMonitor&) = delete;
@@ -58,12 +64,13 @@ class DeviceMonitor {
   // A HID interface arrived or left; path is its interface path text.
   void OnDeviceChange(DeviceChange event, const std::wstring& path);
 
-  // Tasks 2 and 3 (and the discovery of task 1): the rescan, then the connection update.
+  // The refresh that arrivals and removals ask for (and the start-up's discovery): the
+  // rescan, then the connection update.
   void RefreshDevice();
   // Closes and rediscovers every interface, marks the models present, looks for
   // update-mode drives.
   void RescanTask();
-  // Shows the connection kind and queues the tasks that follow a connection.
+  // Shows the connection kind and reports a connection as a follow-up.
   void ConnectionUpdate();
   // The idle check of the keyboard's link and battery; runs on every idle worker cycle.
   void StatusPoll();
@@ -73,13 +80,13 @@ class DeviceMonitor {
   // A status report's effect: the link state, the battery, and whether presence or mode
   // changed. `polled` answers set presence from the link state; unsolicited ones only clear it.
   bool ApplyStatus(int linkState, int battery, bool polled);
-  void ShowDisconnected(const std::wstring& icon);
-  void ShowConnected(const std::wstring& icon);
+  void ShowDisconnected(ConnectionKind kind);
+  void ShowConnected(ConnectionKind kind);
   bool ReceiverListed() const;
 
   KeyboardHid& hid_;
   ConnectionView& view_;
-  TaskSink queueTask_;
+  FollowUpSink followUp_;
   Clock* clock_;
   DriveLister listDrives_;
 

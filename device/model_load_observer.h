@@ -1,8 +1,9 @@
 #pragma once
 // What reading the description files tells the rest of the program: the device
-// list, the HID layer's interface filters, the model's database, the tab strip, the
-// lighting controls and the keyboard pictures. The main window implements it;
-// every call has an empty default so a user overrides only what it shows.
+// list, the HID layer's interface filters, the model's database, the pages the model
+// offers, its light ranges and the keyboard pictures. The calls say what was found; how
+// the window shows it is decided in app/ (app/model_load_presenter.h). Every call has an
+// empty default so a user overrides only what it shows.
 #include <string>
 
 #include "device/keyboard_model.h"
@@ -24,14 +25,16 @@ class ModelLoadObserver {
   // The selected model's database is opened under its model name (empty when no
   // keyboard of the asked device_type is listed).
   virtual void OpenModelDatabase(const std::wstring& modelName) {}
-  // Tabs 1 (keys), 2 (macros), 3 (lighting) and 7 (settings).
-  virtual void SetTabVisible(int tab, bool visible) {}
-  virtual void SetFirmwareButtonVisible(bool visible) {}
-  virtual void SetLightSliderMaxima(int brightnessMax, int speedMax) {}
+  // The pages the model's menu offers: page bits kPageKeys, kPageMacros, kPageLighting and
+  // kPageSettings.
+  virtual void ModelPagesAvailable(int pageFlags) {}
+  // Whether the layout names a firmware version and file to update the keyboard with.
+  virtual void FirmwareAvailable(bool available) {}
+  // The largest brightness and speed the model's light modes take.
+  virtual void LightRanges(int brightnessMax, int speedMax) {}
   // Profile whose lighting records are made when modes are added.
   virtual int CurrentProfile() const { return 1; }
-  // A mode was added; the window also puts its music controls back to their
-  // starting selections (boxes 3 and 0, sliders 60 and 100).
+  // A light mode of the model was read, with the record made for it.
   virtual void LightModeAdded(const LightModeDescriptor& mode, const LightModeRecord& record) {}
 
   // Keyboard pictures, named by the page bit that enables them: kPageKeys,

@@ -7,11 +7,12 @@
 #include <condition_variable>
 #include <thread>
 
+#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
-#include "device/monitor_rig.h"
 #include "emulator/bus_hotplug.h"
 #include "protocol/commands_framed.h"
+#include "support/monitor_rig.h"
 
 namespace {
 
@@ -27,13 +28,15 @@ LightParams Light(int brightness) {
   return light;
 }
 
-// The monitor queues into the worker's queue.
+// The monitor's follow-ups become tasks in the worker's queue.
 struct WorkerRig : MonitorRig {
   WorkerTaskQueue queue;
   TaskTable tasks;
   KeyboardWorker worker{queue, tasks, monitor, view, &clock};
 
-  void Queue(int code) override { queue.Append(code); }
+  DeviceMonitor::FollowUpSink toQueue = QueueFollowUpTasks(queue);
+
+  void Queue(MonitorFollowUp followUp) override { toQueue(followUp); }
 
   // Runs cycles until the queue is empty.
   void Drain() {
@@ -101,21 +104,21 @@ TEST(KeyboardWorker, BrightnessChangedThreeTimesDuringASendEndsWithTheLastValue)
   EXPECT_EQ(lighting.commands, 2);
   EXPECT_EQ(lighting.brightness, 4);
   EXPECT_GE(dialog.ended, 1);  // the one wait dialog closes with the first send that ends
-  EXPECT_TRUE(rig.view.enabled);
+  EXPECT_FALSE(rig.view.busy);
 }
 
 TEST(KeyboardWorker, DeviceTaskDisablesTheWindowEndsTheWaitDialogAndPauses) {
   WorkerRig rig;
   auto cable = rig.ConnectCable();
-  bool enabledDuringTask = true;
-  rig.tasks.Register(TASK_SEND_KEYS, [&] { enabledDuringTask = rig.view.enabled; });
+  bool busyDuringTask = false;
+  rig.tasks.Register(TASK_SEND_KEYS, [&] { busyDuringTask = rig.view.busy; });
   CountingDialog dialog;
   rig.queue.Append(TASK_SEND_KEYS);
   rig.queue.SetWaitDialog(&dialog);
   rig.clock.ClearPauses();
   rig.worker.Cycle();
-  EXPECT_FALSE(enabledDuringTask);
-  EXPECT_TRUE(rig.view.enabled);
+  EXPECT_TRUE(busyDuringTask);
+  EXPECT_FALSE(rig.view.busy);
   EXPECT_EQ(dialog.ended, 1);
   EXPECT_EQ(rig.clock.Pauses(), std::vector<int>{kAfterDeviceTaskPauseMs});
   EXPECT_TRUE(rig.queue.Empty());
@@ -140,7 +143,7 @@ TEST(KeyboardWorker, UnpluggingWhileALightTaskIsQueuedClosesTheWaitDialog) {
       ASSERT_TRUE(rig.queue.AppendIfIdle(TASK_SEND_LIGHT));
       rig.queue.SetWaitDialog(&dialog);
     };
-    const int enables = rig.view.Count("enable");
+    const int busyCalls = rig.view.Count("busy");
 
     if (!removalFirst) queueLight();
     rig.bus->Unplug(cable);
@@ -155,7 +158,7 @@ TEST(KeyboardWorker, UnpluggingWhileALightTaskIsQueuedClosesTheWaitDialog) {
     EXPECT_FALSE(rig.monitor.State().interfaceFound);
     // Taken after the refresh, the task is dropped without running or touching the window.
     EXPECT_EQ(runs, removalFirst ? 0 : 1);
-    EXPECT_EQ(rig.view.Count("enable") - enables, removalFirst ? 0 : 2);
+    EXPECT_EQ(rig.view.Count("busy") - busyCalls, removalFirst ? 0 : 2);
   }
 }
 
@@ -189,7 +192,7 @@ TEST(KeyboardWorker, StartupRunsOnceAndRefreshesRunWithoutAKeyboard) {
   rig.Drain();
   EXPECT_EQ(hooks, 1);
   EXPECT_EQ(rig.view.Count("title"), 1);
-  EXPECT_EQ(rig.view.title, kTextTitleNotConnected);
+  EXPECT_EQ(rig.view.titleConnected, false);
 
   rig.Plug(301, SimConnection::Cable);
   rig.queue.Append(TASK_DEVICE_ARRIVED);
@@ -200,21 +203,19 @@ TEST(KeyboardWorker, StartupRunsOnceAndRefreshesRunWithoutAKeyboard) {
 
 TEST(KeyboardWorker, IdleCycleDrawsLiveColoursOnlyOnTheLightingPageOfStreamingFamilies) {
   struct Case {
-    bool visible;
-    int tab;
+    bool lightingShown;
     int deviceType;
     bool drawn;
   };
-  const Case cases[] = {{true, 3, 301, true},  {true, 3, 101, true},  {false, 3, 301, false},
-                        {true, 1, 301, false}, {true, 3, 201, false}, {true, 3, 400, false}};
+  const Case cases[] = {{true, 301, true},   {true, 101, true},   {false, 301, false},
+                        {false, 101, false}, {true, 201, false}, {true, 400, false}};
   WorkerRig rig;
   rig.ConnectCable();
   int drawn = 0;
   rig.worker.SetLiveLightingHook([&] { ++drawn; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.deviceType);
-    rig.view.visible = c.visible;
-    rig.view.tab = c.tab;
+    rig.view.lightingShown = c.lightingShown;
     rig.monitor.SetDeviceType(c.deviceType);
     drawn = 0;
     rig.worker.Cycle();
@@ -223,8 +224,7 @@ TEST(KeyboardWorker, IdleCycleDrawsLiveColoursOnlyOnTheLightingPageOfStreamingFa
 
   // No keyboard interface: the idle cycle does nothing at all.
   WorkerRig empty;
-  empty.view.visible = true;
-  empty.view.tab = 3;
+  empty.view.lightingShown = true;
   empty.worker.SetLiveLightingHook([&] { ++drawn; });
   drawn = 0;
   const int64_t before = empty.clock.NowUs();

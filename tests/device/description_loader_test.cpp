@@ -122,18 +122,17 @@ TEST_F(DescriptionLoaderTest, LayoutFillsModelMapsMatrixAndPictures) {
   Loader().LoadDeviceList();
 
   EXPECT_EQ(model.pageFlags, 0x45);
-  const std::vector<std::pair<int, bool>> tabs = {{1, true}, {2, false}, {3, true}, {7, true}};
-  EXPECT_EQ(observer.tabs, tabs);
+  EXPECT_EQ(observer.pageFlags, std::vector<int>{kPageKeys | kPageLighting | kPageSettings});
   EXPECT_TRUE(model.sleepTimeAvailable);
   EXPECT_EQ(model.firmwareVersion, L"7");
   EXPECT_EQ(model.firmwareFile, L"fw.bin");
   EXPECT_EQ(model.firmwareUrl, L"https://fw.invalid/");
   EXPECT_EQ(model.dongleUrl, L"https://dongle.invalid/");
-  EXPECT_EQ(observer.firmwareButton, std::vector<bool>{true});
+  EXPECT_EQ(observer.firmwareAvailable, std::vector<bool>{true});
 
   EXPECT_TRUE(model.rgbKeyboard);
   EXPECT_EQ(model.defaultLightMode, 2);
-  EXPECT_EQ(observer.sliderMaxima, std::make_pair(5, 6));
+  EXPECT_EQ(observer.lightRanges, std::make_pair(5, 6));
   ASSERT_EQ(model.lightModes.size(), 2u);
   EXPECT_EQ(model.lightModes[1].name, L"808");
   EXPECT_EQ(model.lightModes[1].mode, 2);
@@ -248,10 +247,10 @@ TEST_F(DescriptionLoaderTest, MissingElementsAreSkippedAndKeepTheirValues) {
   observer = RecordingObserver();
   ASSERT_TRUE(loader.LoadLayout(301));
   EXPECT_EQ(model.pageFlags, 0x45);
-  EXPECT_TRUE(observer.tabs.empty());
+  EXPECT_TRUE(observer.pageFlags.empty());
   EXPECT_TRUE(model.sleepTimeAvailable);
   EXPECT_EQ(model.firmwareVersion, L"7");
-  EXPECT_TRUE(observer.firmwareButton.empty());
+  EXPECT_TRUE(observer.firmwareAvailable.empty());
   ASSERT_EQ(model.lightModes.size(), 1u);
   EXPECT_EQ(model.lightRecords[0].brightness, 2);
   EXPECT_FALSE(model.rgbKeyboard);

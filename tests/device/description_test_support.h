@@ -46,9 +46,9 @@ class RecordingObserver : public ModelLoadObserver {
   std::vector<DeviceModeEntry> filters;
   std::wstring version, copyright;
   std::vector<std::wstring> databases;
-  std::vector<std::pair<int, bool>> tabs;
-  std::vector<bool> firmwareButton;
-  std::pair<int, int> sliderMaxima{-1, -1};
+  std::vector<int> pageFlags;
+  std::vector<bool> firmwareAvailable;
+  std::pair<int, int> lightRanges{-1, -1};
   std::vector<LightModeRecord> lightRecords;
   std::vector<int> clearedPictures;
   std::vector<PictureCall> pictures;
@@ -76,9 +76,9 @@ class RecordingObserver : public ModelLoadObserver {
     calls.push_back(L"database");
     databases.push_back(name);
   }
-  void SetTabVisible(int tab, bool visible) override { tabs.emplace_back(tab, visible); }
-  void SetFirmwareButtonVisible(bool visible) override { firmwareButton.push_back(visible); }
-  void SetLightSliderMaxima(int b, int s) override { sliderMaxima = {b, s}; }
+  void ModelPagesAvailable(int flags) override { pageFlags.push_back(flags); }
+  void FirmwareAvailable(bool available) override { firmwareAvailable.push_back(available); }
+  void LightRanges(int b, int s) override { lightRanges = {b, s}; }
   int CurrentProfile() const override { return profile; }
   void LightModeAdded(const LightModeDescriptor&, const LightModeRecord& record) override {
     lightRecords.push_back(record);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "device/interface_path.h"
-#include "monitor_rig.h"
 #include "protocol/commands_framed.h"
+#include "support/monitor_rig.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <thread>
 
-#include "emulator/sim_rig.h"
 #include "protocol/commands_framed.h"
+#include "support/sim_rig.h"
 
 TEST(HidThreads, SendsDuringCloseAllAndRelistNeverTouchAClosedDevice) {
   SimRig rig;

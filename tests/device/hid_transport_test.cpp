@@ -5,10 +5,10 @@
 #include <array>
 #include <cstring>
 
-#include "emulator/sim_rig.h"
 #include "protocol/command_codes.h"
 #include "protocol/commands_framed.h"
 #include "protocol/commands_report7.h"
+#include "support/sim_rig.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The device monitor against the simulated keyboard: device-change notifications, the
-// refresh (rescan and connection update), the status poll and update-mode drives.
+// refresh (rescan and connection update), the status poll and update-mode drives, with the
+// follow-ups each reports.
 #include <gtest/gtest.h>
 
-#include "app/task_codes.h"
 #include "emulator/bus_hotplug.h"
-#include "monitor_rig.h"
+#include "support/monitor_rig.h"
 
 namespace {
 
-using Tasks = std::vector<int>;
+using FollowUps = std::vector<MonitorFollowUp>;
 
 const std::wstring kCablePath = L"VID_3A5C&PID_0301&MI_01#/DEV/HIDRAW3";
 const std::wstring kReceiverPath = L"VID_3A5C&PID_0311&MI_01#/DEV/HIDRAW4";
@@ -23,12 +23,12 @@ TEST(DeviceMonitor, NotificationsQueueARefreshOnlyForConfiguredIdentities) {
     const char* name;
     DeviceChange event;
     std::wstring path;
-    Tasks queued;
+    FollowUps queued;
   };
   const Case cases[] = {
-      {"arrival", DeviceChange::kArrival, kCablePath, {TASK_DEVICE_ARRIVED}},
+      {"arrival", DeviceChange::kArrival, kCablePath, {MonitorFollowUp::kInterfaceArrived}},
       {"lower case", DeviceChange::kArrival, L"vid_3a5c&pid_0311&mi_01#/dev/hidraw9",
-       {TASK_DEVICE_ARRIVED}},
+       {MonitorFollowUp::kInterfaceArrived}},
       {"other interface", DeviceChange::kArrival, L"VID_3A5C&PID_0301&MI_00#/DEV/HIDRAW2", {}},
       {"other product", DeviceChange::kArrival, L"VID_3A5C&PID_0999&MI_01#/DEV/HIDRAW5", {}},
       {"BLE", DeviceChange::kArrival,
@@ -61,34 +61,30 @@ TEST(DeviceMonitor, PlugAndUnplugOnTheBusDriveTheConnectionDisplay) {
   }));
 
   auto cable = rig.Plug(301, SimConnection::Cable);
-  EXPECT_EQ(rig.TakeQueued(), Tasks{TASK_DEVICE_ARRIVED});  // one of its three interfaces
+  // One of its three interfaces is a configured identity.
+  EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kInterfaceArrived});
   rig.monitor.RefreshDevice();
   ConnectionState state = rig.monitor.State();
   EXPECT_TRUE(state.interfaceFound && state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, kModeCable);
-  EXPECT_EQ(rig.view.icon, kCableIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleConnected);
-  EXPECT_EQ(rig.view.status, kTextStatusConnected);
-  EXPECT_EQ(rig.view.picture, kKeyboardPicture);
-  EXPECT_EQ(rig.view.tab, kTabKeys);
-  EXPECT_TRUE(rig.view.tabBar && rig.view.pages);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kCable);
+  EXPECT_EQ(rig.view.titleConnected, true);
+  EXPECT_TRUE(rig.view.pages);
   EXPECT_EQ(rig.view.layout, 301);
   EXPECT_EQ(rig.view.presentTypes, std::vector<int>{301});
-  EXPECT_EQ(rig.TakeQueued(), (Tasks{TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES}));
+  EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kConnectedByCable});
   EXPECT_EQ(rig.hid.DeviceTypeFilter(), 301);
 
   rig.bus->Unplug(cable);
-  EXPECT_EQ(rig.TakeQueued(), Tasks{TASK_DEVICE_REMOVED});
+  EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kInterfaceRemoved});
   EXPECT_EQ(rig.monitor.Identities()[0].present, 0);
   rig.monitor.RefreshDevice();
   state = rig.monitor.State();
   EXPECT_FALSE(state.interfaceFound || state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, -1);
-  EXPECT_EQ(rig.view.title, kTextTitleNotConnected);
-  EXPECT_EQ(rig.view.tab, kTabHome);
-  EXPECT_TRUE(rig.view.icon.empty());
-  EXPECT_EQ(rig.view.status, 0);
-  EXPECT_FALSE(rig.view.tabBar || rig.view.pages);
+  EXPECT_EQ(rig.view.titleConnected, false);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kNone);
+  EXPECT_FALSE(rig.view.pages);
   EXPECT_TRUE(rig.view.presentTypes.empty());
   EXPECT_TRUE(rig.TakeQueued().empty());
 
@@ -106,7 +102,7 @@ TEST(DeviceMonitor, CableIsPreferredWhenTheReceiverIsAlsoPlugged) {
   rig.Plug(301, SimConnection::Cable);
   rig.monitor.RefreshDevice();
   EXPECT_EQ(rig.monitor.State().connectionMode, kModeCable);
-  EXPECT_EQ(rig.view.icon, kCableIcon);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kCable);
 }
 
 TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusReport) {
@@ -118,10 +114,9 @@ TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusRepor
   EXPECT_TRUE(state.interfaceFound);
   EXPECT_FALSE(state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, -1);
-  EXPECT_EQ(rig.view.icon, kReceiverIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleNotConnected);
-  EXPECT_EQ(rig.view.tab, kTabHome);
-  EXPECT_FALSE(rig.view.tabBar || rig.view.pages);
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kReceiver);
+  EXPECT_EQ(rig.view.titleConnected, false);
+  EXPECT_FALSE(rig.view.pages);
   EXPECT_TRUE(rig.TakeQueued().empty());
 
   rig.monitor.StatusPoll();  // nothing pending, the poll period starts
@@ -132,10 +127,10 @@ TEST(DeviceMonitor, KeyboardSwitchedOnBehindTheReceiverIsNoticedByItsStatusRepor
   state = rig.monitor.State();
   EXPECT_TRUE(state.keyboardPresent);
   EXPECT_EQ(state.connectionMode, kModeReceiver);
-  EXPECT_EQ(rig.view.icon, kReceiverIcon);
-  EXPECT_EQ(rig.view.title, kTextTitleConnected);
-  EXPECT_TRUE(rig.view.tabBar && rig.view.pages);
-  EXPECT_EQ(rig.TakeQueued(), Tasks{TASK_LOAD_PAGES});
+  EXPECT_EQ(rig.view.connection, ConnectionKind::kReceiver);
+  EXPECT_EQ(rig.view.titleConnected, true);
+  EXPECT_TRUE(rig.view.pages);
+  EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kConnectedByReceiver});
 }
 
 TEST(DeviceMonitor, FamiliesWithoutStatusReportsNoticeTheKeyboardAtTheNextPoll) {
@@ -237,10 +232,11 @@ TEST(DeviceMonitor, UpdateModeDrivesQueueTheirUpdaterOncePerRescan) {
                 {"/dev/sdc", kUpdateModeVendor, kKeyboardUpdateProduct, 1},
                 {"/dev/sdd", 0x1234, kReceiverUpdateProduct, 1}};
   rig.monitor.RescanTask();
-  EXPECT_EQ(rig.TakeQueued(), Tasks{TASK_UPDATE_FIRMWARE});
+  EXPECT_EQ(rig.TakeQueued(), FollowUps{MonitorFollowUp::kKeyboardUpdateDrive});
   rig.drives.push_back({"/dev/sde", kUpdateModeVendor, kReceiverUpdateProduct, 1});
   rig.monitor.RescanTask();
-  EXPECT_EQ(rig.TakeQueued(), (Tasks{TASK_UPDATE_FIRMWARE, TASK_UPDATE_DONGLE}));
+  EXPECT_EQ(rig.TakeQueued(), (FollowUps{MonitorFollowUp::kKeyboardUpdateDrive,
+                                      MonitorFollowUp::kReceiverUpdateDrive}));
   rig.drives.clear();
   rig.monitor.RescanTask();
   EXPECT_TRUE(rig.TakeQueued().empty());

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "emulator/sim_rig.h"
 #include "protocol/commands_framed.h"
 #include "protocol/commands_opcode.h"
 #include "protocol/commands_report7.h"
 #include "protocol/macro_delay.h"
 #include "protocol/shortcuts.h"
+#include "support/sim_rig.h"
 
 namespace {
 

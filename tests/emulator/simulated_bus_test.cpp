@@ -6,8 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "emulator/sim_rig.h"
 #include "protocol/commands_framed.h"
+#include "support/sim_rig.h"
 
 namespace {
 

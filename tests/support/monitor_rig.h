@@ -8,67 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/text_utf.h"
 #include "device/description_loader.h"
 #include "device/device_monitor.h"
 #include "device/keyboard_hid.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
 #include "emulator/simulated_bus.h"
-#include "base/text_utf.h"
-
-// What the device monitor and the worker show, as the last value of each element plus the
-// log of calls.
-class RecordingView : public ConnectionView {
- public:
-  void ShowConnectionIcon(const std::wstring& image) override { Set(icon, image, "icon"); }
-  void ShowTitleText(int textId) override { Set(title, textId, "title"); }
-  void ShowStatusText(int textId) override { Set(status, textId, "status"); }
-  void ShowDevicePicture(const std::wstring& image) override { Set(picture, image, "picture"); }
-  void SetTabBarVisible(bool visible) override { Set(tabBar, visible, "tabbar"); }
-  void SetPagesVisible(bool visible) override { Set(pages, visible, "pages"); }
-  void SelectTab(int t) override { Set(tab, t, "tab"); }
-  void LayOutPagesFor(int deviceType) override { Set(layout, deviceType, "layout"); }
-  void ClearDeviceStates() override {
-    std::lock_guard guard(lock);
-    presentTypes.clear();
-    log.push_back("clear");
-  }
-  void SetDeviceState(int deviceType, int state) override {
-    std::lock_guard guard(lock);
-    if (state) presentTypes.push_back(deviceType);
-    log.push_back("device " + std::to_string(deviceType));
-  }
-  void SetBatteryLevel(int level) override { Set(battery, level, "battery"); }
-  void EnableMainWindow(bool enable) override { Set(enabled, enable, "enable"); }
-  bool MainWindowVisible() const override { return visible; }
-  int CurrentTab() const override {
-    std::lock_guard guard(lock);
-    return tab;
-  }
-
-  // Calls whose log entry starts with `name`.
-  int Count(const std::string& name) const {
-    std::lock_guard guard(lock);
-    int n = 0;
-    for (const std::string& entry : log) n += entry.rfind(name, 0) == 0;
-    return n;
-  }
-
-  mutable std::mutex lock;
-  std::vector<std::string> log;
-  std::wstring icon = L"?", picture;
-  int title = 0, status = -1, tab = -1, layout = 0, battery = -1;
-  bool tabBar = false, pages = false, enabled = true, visible = true;
-  std::vector<int> presentTypes;
-
- private:
-  template <typename T, typename V>
-  void Set(T& field, const V& value, const char* name) {
-    std::lock_guard guard(lock);
-    field = value;
-    log.push_back(name);
-  }
-};
+#include "support/recording_view.h"
 
 // An emulator back end that counts every open and knows which handles are still open.
 class TrackingBackend : public HidBackend {
@@ -136,8 +83,8 @@ struct MonitorRig {
   RecordingView view;
   std::vector<UpdateDrive> drives;
   mutable std::mutex queuedLock;
-  std::vector<int> queued;
-  DeviceMonitor monitor{hid, view, [this](int code) { Queue(code); }, &clock};
+  std::vector<MonitorFollowUp> queued;
+  DeviceMonitor monitor{hid, view, [this](MonitorFollowUp followUp) { Queue(followUp); }, &clock};
 
   explicit MonitorRig(bool withIdentities = true) {
     monitor.SetDriveLister([this] { return drives; });
@@ -147,13 +94,13 @@ struct MonitorRig {
   }
   virtual ~MonitorRig() = default;
 
-  virtual void Queue(int code) {
+  virtual void Queue(MonitorFollowUp followUp) {
     std::lock_guard guard(queuedLock);
-    queued.push_back(code);
+    queued.push_back(followUp);
   }
-  std::vector<int> TakeQueued() {
+  std::vector<MonitorFollowUp> TakeQueued() {
     std::lock_guard guard(queuedLock);
-    std::vector<int> taken;
+    std::vector<MonitorFollowUp> taken;
     taken.swap(queued);
     return taken;
   }
