@@ -22,7 +22,7 @@
 #include "emulator/simulated_bus.h"
 #include "protocol/commands_framed.h"
 #include "protocol/commands_report7.h"
-#include "tests/device/monitor_rig.h"
+#include "tests/support/recording_view.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyboardHid hid(std::make_shared<EmulatorBackend>(bus), &clock);
   RecordingView view;
   int tasks = 0;
-  DeviceMonitor monitor(hid, view, [&tasks](int) { ++tasks; }, &clock);
+  DeviceMonitor monitor(hid, view, [&tasks](MonitorFollowUp) { ++tasks; }, &clock);
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
 
   const SimIdentity& identity = device->Identity();

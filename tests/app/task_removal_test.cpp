@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
-#include "device/monitor_rig.h"
+#include "support/monitor_rig.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ struct QuietWorkerRig : MonitorRig {
   WorkerTaskQueue queue;
   TaskTable tasks;
   KeyboardWorker worker{queue, tasks, monitor, view, &clock};
-  void Queue(int code) override { queue.Append(code); }
+  DeviceMonitor::FollowUpSink toQueue = QueueFollowUpTasks(queue);
+  void Queue(MonitorFollowUp followUp) override { toQueue(followUp); }
 
   // What one cycle that takes `code` writes on stderr.
   std::string StderrOfCycleWith(int code) {

@@ -5,7 +5,7 @@
 
 #include "description_test_support.h"
 #include "emulator/emulate_request.h"
-#include "monitor_rig.h"
+#include "support/monitor_rig.h"
 
 namespace {
 
