@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_utf.h"
 #include "xml/xml_internal.h"
+#include "xml/xml_scan.h"
 
 using xmlimpl::ElemIndex;
 using xmlimpl::ElemRecord;
@@ -35,7 +37,7 @@ enum : uint32_t {
 
 constexpr unsigned long long kMaxFileBytes = 1ull << 30;
 
-std::string PathBytes(const std::wstring& path) { return xmlimpl::Utf8FromWide(path); }
+std::string PathBytes(const std::wstring& path) { return Utf8FromWide(path); }
 
 void LogFileError(ResultLog& log, int err) {
   std::string msg = std::strerror(err);
@@ -102,6 +104,11 @@ int WriteReplacing(const std::string& path, const std::string& bytes) {
   return err;
 }
 
+// A name given to FindElement ends at its end or one of " =/[]".
+inline bool EndsMatchName(wchar_t c) {
+  return c == 0 || c == L' ' || c == L'=' || c == L'/' || c == L'[' || c == L']';
+}
+
 }  // namespace
 
 struct XmlDocument::Impl {
@@ -147,7 +154,7 @@ struct XmlDocument::Impl {
   // Whole-name match: `name` is compared up to its end or one of " =/[]".
   bool NameMatches(uint32_t rec, const wchar_t* name) const {
     size_t m = 0;
-    while (name[m] && !std::wcschr(L" =/[]", name[m])) ++m;
+    while (!EndsMatchName(name[m])) ++m;
     const wchar_t* tag = Base() + index[rec].start + 1;
     return xmlimpl::NamesEqual(tag, TagNameLength(rec), name, m, flags & kFlagIgnoreCase);
   }
@@ -186,8 +193,7 @@ struct XmlDocument::Impl {
         continue;
       }
       if (c == L'"' || c == L'\'') {  // stray quoted text: skipped whole
-        for (++p; p < end && *p != c; ++p) {
-        }
+        p = xmlimpl::FindChar(p + 1, end, c);
         if (p < end) ++p;
         continue;
       }
@@ -210,7 +216,7 @@ struct XmlDocument::Impl {
           const wchar_t q = *p;
           quoted = true;
           vs = ++p;
-          while (p < end && *p != q) ++p;
+          p = xmlimpl::FindChar(p, end, q);
           ve = p;
           if (p < end) ++p;
         } else {
@@ -311,7 +317,10 @@ bool XmlDocument::SetDocument(const wchar_t* text) {
     return false;
   }
   try {
-    std::wstring copy(text);
+    const size_t length = std::wcslen(text);
+    std::wstring copy;
+    xmlimpl::ReserveText(copy, length);
+    copy.assign(text, length);
     d.text.swap(copy);
   } catch (...) {
     return false;

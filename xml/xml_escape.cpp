@@ -1,5 +1,6 @@
 // Escaping on write and unescaping (character references) on read.
 #include "xml/xml_internal.h"
+#include "xml/xml_scan.h"
 
 namespace xmlimpl {
 
@@ -23,6 +24,10 @@ bool BeginsReference(const wchar_t* p, const wchar_t* end) {
       return false;
   }
   return false;
+}
+
+inline const wchar_t* FindAmpersand(const wchar_t* p, const wchar_t* end) {
+  return FindChar(p, end, L'&');
 }
 
 }  // namespace
@@ -55,22 +60,18 @@ std::wstring EscapeText(const wchar_t* p, size_t n, bool attribute, bool keepRef
 }
 
 std::wstring Unescape(const wchar_t* p, size_t n) {
-  std::wstring out;
   const wchar_t* end = p + n;
   // Fast path: nothing to decode.
-  const wchar_t* amp = p;
-  while (amp < end && *amp != L'&') ++amp;
+  const wchar_t* amp = FindAmpersand(p, end);
   if (amp == end) return std::wstring(p, n);
+  std::wstring out;
   out.reserve(n);
-  out.append(p, amp);
-  p = amp;
   while (p < end) {
-    wchar_t c = *p;
-    if (c != L'&') {
-      out += c;
-      ++p;
-      continue;
-    }
+    // The run up to the next "&" goes over in one piece.
+    amp = FindAmpersand(p, end);
+    out.append(p, amp);
+    p = amp;
+    if (p == end) break;
     const wchar_t* q = p + 1;
     if (q < end && *q == L'#') {
       ++q;
