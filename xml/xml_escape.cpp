@@ -36,26 +36,23 @@ std::wstring EscapeText(const wchar_t* p, size_t n, bool attribute, bool keepRef
   std::wstring out;
   out.reserve(n + n / 8);
   const wchar_t* end = p + n;
+  const wchar_t* run = p;  // characters not yet copied, all kept as they are
   for (; p < end; ++p) {
-    wchar_t c = *p;
-    switch (c) {
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'&':
-        if (keepRefs && BeginsReference(p, end)) out += c;
-        else out += L"&amp;";
-        break;
-      case L'\'':
-        if (attribute) out += L"&apos;";
-        else out += c;
-        break;
-      case L'"':
-        if (attribute) out += L"&quot;";
-        else out += c;
-        break;
-      default: out += c;
+    const wchar_t* replacement;
+    switch (*p) {
+      case L'<': replacement = L"&lt;"; break;
+      case L'>': replacement = L"&gt;"; break;
+      case L'&': replacement = keepRefs && BeginsReference(p, end) ? nullptr : L"&amp;"; break;
+      case L'\'': replacement = attribute ? L"&apos;" : nullptr; break;
+      case L'"': replacement = attribute ? L"&quot;" : nullptr; break;
+      default: replacement = nullptr;
     }
+    if (!replacement) continue;
+    out.append(run, p);
+    out += replacement;
+    run = p + 1;
   }
+  out.append(run, end);
   return out;
 }
 
