@@ -215,7 +215,8 @@ TEST(XmlEncoding, Utf8PiecesAtEveryOffsetDecodeAlike) {
   XmlDocument doc;
   ASSERT_TRUE(doc.LoadFromMemory(bytes.data(), bytes.size()));
   EXPECT_TRUE(doc.GetDocument() == expected) << "the decoded text differs";
-  EXPECT_TRUE(Logged(doc, L"nulls_removed count=\"" + std::to_wstring(nulls) + L"\"")) << doc.GetResult();
+  EXPECT_TRUE(Logged(doc, L"nulls_removed count=\"" + std::to_wstring(nulls) + L"\""))
+      << doc.GetResult();
 }
 
 // Wide text may carry UTF-16 surrogate pairs (two units); UTF-8 output joins them.
