@@ -179,12 +179,16 @@ TEST(XmlEncoding, NullBytesRemoved) {
 // UTF-8 is decoded in bulk (runs of ASCII sixteen bytes at a time, the result a block
 // at a time): pieces of every kind at every offset must come out as they would one by
 // one. A malformed sequence becomes one U+FFFD; zero bytes are dropped and counted.
+namespace {
+struct Utf8Piece {
+  const char* bytes;
+  size_t size;
+  const wchar_t* text;  // what the bytes decode to
+};
+}  // namespace
+
 TEST(XmlEncoding, Utf8PiecesAtEveryOffsetDecodeAlike) {
-  struct Piece {
-    const char* bytes;
-    size_t size;
-    const wchar_t* text;
-  } pieces[] = {
+  const Utf8Piece pieces[] = {
       {"a", 1, L"a"},
       {"0123456789abcdefghijklmnopqrstu", 31, L"0123456789abcdefghijklmnopqrstu"},
       {"\xC3\xA9", 2, L"\x00E9"},
@@ -205,7 +209,7 @@ TEST(XmlEncoding, Utf8PiecesAtEveryOffsetDecodeAlike) {
   uint32_t seed = 7;
   while (bytes.size() < 20000) {
     seed = seed * 1103515245u + 12345u;
-    const Piece& piece = pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+    const Utf8Piece& piece = pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
     bytes.append(piece.bytes, piece.size);
     expected += piece.text;
     if (piece.size == 1 && piece.bytes[0] == 0) ++nulls;
