@@ -16,7 +16,7 @@ std::wstring WideFromUtf8(std::string_view text);
 // in wide characters) is written as the one character the pair encodes.
 void AppendUtf8FromWide(std::string& out, std::wstring_view text, bool join_surrogate_pairs);
 // Appends the wide form of `text` to `out` under WideFromUtf8's rules. With `nuls`,
-// zero bytes are left out and counted there instead of becoming L'\0'.
+// zero bytes are left out and their number added to *nuls instead of becoming L'\0'.
 void AppendWideFromUtf8(std::wstring& out, std::string_view text, size_t* nuls = nullptr);
 // Whether `text` is UTF-8 that WideFromUtf8 decodes without a replacement: no stray
 // or missing continuation bytes, overlong forms, surrogates or values past U+10FFFF.
