@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_utf.h"
 #include "xml/xml_internal.h"
+#include "xml/xml_scan.h"
 
 using xmlimpl::ElemIndex;
 using xmlimpl::ElemRecord;
@@ -35,7 +37,7 @@ enum : uint32_t {
 
 constexpr unsigned long long kMaxFileBytes = 1ull << 30;
 
-std::string PathBytes(const std::wstring& path) { return xmlimpl::Utf8FromWide(path); }
+std::string PathBytes(const std::wstring& path) { return Utf8FromWide(path); }
 
 void LogFileError(ResultLog& log, int err) {
   std::string msg = std::strerror(err);
@@ -58,11 +60,35 @@ int WriteAll(int fd, const std::string& bytes) {
   return 0;
 }
 
+// Flushes a written file to the disk; 0 or the error number. EINTR is retried.
+int SyncFile(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno ? errno : EIO;
+  }
+  return 0;
+}
+
+// Flushes the folder holding `path`, so that a rename inside it survives a power cut.
+// A folder that cannot be opened for reading, or a file system that does not sync
+// folders (EINVAL), is left as it is: there is nothing more this program can do.
+int SyncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string folder = ".";
+  if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int err = SyncFile(fd);
+  ::close(fd);
+  return err == EINVAL ? 0 : err;
+}
+
 // Replaces the file at `path` with `bytes`. The bytes go to a new file in the same
 // folder that is then renamed over the old one, so a write that fails half-way (a full
 // disk) leaves the old file whole. A symbolic link keeps pointing at the file it named;
-// an existing file keeps its permission bits. When no file can be made in the folder, or
-// the path is not a plain file, it is written in place. Answers 0 or the error number.
+// an existing file keeps its permission bits. The new file is flushed before the rename
+// and the folder after it, so after a crash the path holds the old bytes or the new ones,
+// never an empty or partial file. When no file can be made in the folder, or the path is
+// not a plain file, it is written in place. Answers 0 or the error number.
 int WriteReplacing(const std::string& path, const std::string& bytes) {
   std::string target = path;
   struct stat st;
@@ -91,15 +117,27 @@ int WriteReplacing(const std::string& path, const std::string& bytes) {
     if (fd < 0) return errno;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int err = WriteAll(fd, bytes);
+    // A plain file written in place is flushed too; a device or a pipe has nothing to flush.
+    struct stat written;
+    if (!err && fstat(fd, &written) == 0 && S_ISREG(written.st_mode)) err = SyncFile(fd);
     if (::close(fd) != 0 && !err) err = errno ? errno : EIO;
     return err;
   }
   int err = WriteAll(fd, bytes);
   if (!err && existed && fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+  if (!err) err = SyncFile(fd);
   if (::close(fd) != 0 && !err) err = errno ? errno : EIO;
   if (!err && std::rename(temp.c_str(), target.c_str()) != 0) err = errno ? errno : EIO;
-  if (err) ::unlink(temp.c_str());
-  return err;
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  return SyncFolderOf(target);
+}
+
+// A name given to FindElement ends at its end or one of " =/[]".
+inline bool EndsMatchName(wchar_t c) {
+  return c == 0 || c == L' ' || c == L'=' || c == L'/' || c == L'[' || c == L']';
 }
 
 }  // namespace
@@ -147,7 +185,7 @@ struct XmlDocument::Impl {
   // Whole-name match: `name` is compared up to its end or one of " =/[]".
   bool NameMatches(uint32_t rec, const wchar_t* name) const {
     size_t m = 0;
-    while (name[m] && !std::wcschr(L" =/[]", name[m])) ++m;
+    while (!EndsMatchName(name[m])) ++m;
     const wchar_t* tag = Base() + index[rec].start + 1;
     return xmlimpl::NamesEqual(tag, TagNameLength(rec), name, m, flags & kFlagIgnoreCase);
   }
@@ -186,8 +224,7 @@ struct XmlDocument::Impl {
         continue;
       }
       if (c == L'"' || c == L'\'') {  // stray quoted text: skipped whole
-        for (++p; p < end && *p != c; ++p) {
-        }
+        p = xmlimpl::FindChar(p + 1, end, c);
         if (p < end) ++p;
         continue;
       }
@@ -210,7 +247,7 @@ struct XmlDocument::Impl {
           const wchar_t q = *p;
           quoted = true;
           vs = ++p;
-          while (p < end && *p != q) ++p;
+          p = xmlimpl::FindChar(p, end, q);
           ve = p;
           if (p < end) ++p;
         } else {
@@ -311,7 +348,10 @@ bool XmlDocument::SetDocument(const wchar_t* text) {
     return false;
   }
   try {
-    std::wstring copy(text);
+    const size_t length = std::wcslen(text);
+    std::wstring copy;
+    xmlimpl::ReserveText(copy, length);
+    copy.assign(text, length);
     d.text.swap(copy);
   } catch (...) {
     return false;

@@ -1,10 +1,12 @@
 // The byte side of Load and Save: byte-order marks, declared encodings, UTF-8
 // detection, UTF-8/16/32 by hand and every other code page through iconv.
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/text_utf.h"
 #include "xml/xml_internal.h"
 
 namespace xmlimpl {
@@ -31,68 +33,6 @@ std::wstring NameOf(int cp) {
   if (const wchar_t* n = CodePageName(cp)) return n;
   if (cp == 0 || cp == kCpAnsi) return L"windows-1252";
   return L"cp" + std::to_wstring(cp);
-}
-
-// ---- UTF-8 decoding ------------------------------------------------------------
-// Decodes [p, p+n) into out (resized to fit); zero bytes are dropped and counted.
-void DecodeUtf8(const unsigned char* p, size_t n, std::wstring& out, size_t& nulls) {
-  out.resize(n);
-  wchar_t* w = out.data();
-  wchar_t* const w0 = w;
-  const unsigned char* end = p + n;
-  while (p < end) {
-    // Eight ASCII bytes at a time, none of them zero.
-    while (end - p >= 8) {
-      uint64_t v;
-      std::memcpy(&v, p, 8);
-      if ((v & 0x8080808080808080ull) ||
-          ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull))
-        break;
-      for (int i = 0; i < 8; ++i) w[i] = p[i];
-      w += 8;
-      p += 8;
-    }
-    if (p >= end) break;
-    unsigned c = *p;
-    if (c < 0x80) {
-      if (c == 0) ++nulls;
-      else *w++ = static_cast<wchar_t>(c);
-      ++p;
-      continue;
-    }
-    size_t need;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) need = 1, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) need = 2, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) need = 3, cp = c & 0x07;
-    else {
-      *w++ = kReplacement;
-      ++p;
-      continue;
-    }
-    if (static_cast<size_t>(end - p) <= need) {
-      *w++ = kReplacement;
-      ++p;
-      continue;
-    }
-    bool ok = true;
-    for (size_t i = 1; i <= need; ++i) {
-      if ((p[i] & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kMin[need] || !IsScalar(cp)) {
-      *w++ = kReplacement;
-      ++p;
-      continue;
-    }
-    *w++ = static_cast<wchar_t>(cp);
-    p += need + 1;
-  }
-  out.resize(static_cast<size_t>(w - w0));
 }
 
 // ---- UTF-16 / UTF-32 by hand -------------------------------------------------------
@@ -299,64 +239,17 @@ UnitOrder GuessUnits(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-// ---- public helpers ----------------------------------------------------------------------
-void AppendUtf8(std::string& out, char32_t c) {
-  if (!IsScalar(c)) c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string Utf8FromWide(const std::wstring& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = static_cast<uint32_t>(text[i]);
-    // A surrogate pair that came in as two units is combined.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      uint32_t lo = static_cast<uint32_t>(text[i + 1]);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-        ++i;
-      }
-    }
-    if (c < 0x80) out += static_cast<char>(c);
-    else AppendUtf8(out, c);
-  }
-  return out;
-}
-
-bool IsValidUtf8(const unsigned char* p, size_t n) {
-  const unsigned char* end = p + n;
-  while (p < end) {
-    unsigned c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t need;
-    if ((c & 0xE0) == 0xC0) need = 1;
-    else if ((c & 0xF0) == 0xE0) need = 2;
-    else if ((c & 0xF8) == 0xF0) need = 3;
-    else return false;
-    if (static_cast<size_t>(end - p) <= need) return false;
-    for (size_t i = 1; i <= need; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
-    p += need + 1;
-  }
-  return true;
+// Makes room for `chars` characters. A large text is backed by huge pages where the
+// system offers them on request: a 10 MB file becomes 40 MB of wide text, and
+// touching it page by page costs as much as decoding it.
+void ReserveText(std::wstring& out, size_t chars) {
+  out.reserve(chars);
+  constexpr uintptr_t kHuge = 2u << 20;
+  const size_t bytes = out.capacity() * sizeof(wchar_t);
+  if (bytes < 2 * kHuge) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(out.data()) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::wstring DeclaredEncoding(const std::wstring& text) {
@@ -431,7 +324,7 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
       cp = kCpUtf8;
     }
     if (cp == -1) {
-      bool valid = IsValidUtf8(data, size);
+      bool valid = IsValidUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
       cp = valid ? kCpUtf8 : kCpAnsi;
       if (!log.Full()) log.Add(L"utf8_detection").Attr(L"encoding", NameOf(cp));
     }
@@ -444,6 +337,9 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
   if (cp == kCpUtf32) cp = state.byteSwap ? kCpUtf32BE : kCpUtf32LE;
   if (cp == kCpUtf16BE || cp == kCpUtf32BE) state.byteSwap = true;
   (void)explicitOrder;
+  const bool wide16 = cp == kCpUtf16LE || cp == kCpUtf16BE;
+  const bool wide32 = cp == kCpUtf32LE || cp == kCpUtf32BE;
+  ReserveText(out, wide32 ? n / 4 : wide16 ? n / 2 : n);
   switch (cp) {
     case kCpUtf16LE:
     case kCpUtf16BE:
@@ -458,7 +354,7 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
       if (cp == kCpUtf32BE && !log.Full()) log.Add(L"endian_swap");
       break;
     case kCpUtf8:
-      DecodeUtf8(p, n, out, nulls);
+      AppendWideFromUtf8(out, std::string_view(reinterpret_cast<const char*>(p), n), &nulls);
       if (!log.Full()) log.Add(L"converted_to").Attr(L"encoding", L"UTF-8").Attr(L"length", static_cast<long long>(out.size()));
       break;
     default: {
@@ -496,7 +392,8 @@ bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& s
   switch (cp) {
     case kCpUtf8: {
       if (state.writeBom) out = "\xEF\xBB\xBF";
-      out += Utf8FromWide(from ? text.substr(from) : text);
+      // UTF-16 units carried in the text are joined, as the UTF-16 writer below keeps them.
+      AppendUtf8FromWide(out, std::wstring_view(text).substr(from), true);
       break;
     }
     case kCpUtf16LE:

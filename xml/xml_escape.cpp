@@ -1,5 +1,6 @@
 // Escaping on write and unescaping (character references) on read.
 #include "xml/xml_internal.h"
+#include "xml/xml_scan.h"
 
 namespace xmlimpl {
 
@@ -25,52 +26,49 @@ bool BeginsReference(const wchar_t* p, const wchar_t* end) {
   return false;
 }
 
+inline const wchar_t* FindAmpersand(const wchar_t* p, const wchar_t* end) {
+  return FindChar(p, end, L'&');
+}
+
 }  // namespace
 
 std::wstring EscapeText(const wchar_t* p, size_t n, bool attribute, bool keepRefs) {
   std::wstring out;
   out.reserve(n + n / 8);
   const wchar_t* end = p + n;
+  const wchar_t* run = p;  // characters not yet copied, all kept as they are
   for (; p < end; ++p) {
-    wchar_t c = *p;
-    switch (c) {
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'&':
-        if (keepRefs && BeginsReference(p, end)) out += c;
-        else out += L"&amp;";
-        break;
-      case L'\'':
-        if (attribute) out += L"&apos;";
-        else out += c;
-        break;
-      case L'"':
-        if (attribute) out += L"&quot;";
-        else out += c;
-        break;
-      default: out += c;
+    const wchar_t* replacement;
+    switch (*p) {
+      case L'<': replacement = L"&lt;"; break;
+      case L'>': replacement = L"&gt;"; break;
+      case L'&': replacement = keepRefs && BeginsReference(p, end) ? nullptr : L"&amp;"; break;
+      case L'\'': replacement = attribute ? L"&apos;" : nullptr; break;
+      case L'"': replacement = attribute ? L"&quot;" : nullptr; break;
+      default: replacement = nullptr;
     }
+    if (!replacement) continue;
+    out.append(run, p);
+    out += replacement;
+    run = p + 1;
   }
+  out.append(run, end);
   return out;
 }
 
 std::wstring Unescape(const wchar_t* p, size_t n) {
-  std::wstring out;
   const wchar_t* end = p + n;
   // Fast path: nothing to decode.
-  const wchar_t* amp = p;
-  while (amp < end && *amp != L'&') ++amp;
+  const wchar_t* amp = FindAmpersand(p, end);
   if (amp == end) return std::wstring(p, n);
+  std::wstring out;
   out.reserve(n);
-  out.append(p, amp);
-  p = amp;
   while (p < end) {
-    wchar_t c = *p;
-    if (c != L'&') {
-      out += c;
-      ++p;
-      continue;
-    }
+    // The run up to the next "&" goes over in one piece.
+    amp = FindAmpersand(p, end);
+    out.append(p, amp);
+    p = amp;
+    if (p == end) break;
     const wchar_t* q = p + 1;
     if (q < end && *q == L'#') {
       ++q;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,16 @@ class ElemIndex {
   uint32_t Count() const { return count_; }
 
  private:
+  // Segments are raw storage: New() clears each record as it hands it out, so a
+  // segment's pages are only touched as far as records are used.
+  struct SegmentFree {
+    void operator()(ElemRecord* p) const { ::operator delete[](p); }
+  };
+  using Segment = std::unique_ptr<ElemRecord[], SegmentFree>;
+  static ElemRecord* NewSegment(size_t records);
+
   bool Grow(size_t capacity);
-  std::vector<std::unique_ptr<ElemRecord[]>> segments_;
+  std::vector<Segment> segments_;
   size_t firstCapacity_ = 0;  // the first segment grows up to a full segment
   uint32_t count_ = 0;
 };
@@ -160,12 +169,9 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
                  ResultLog& log);
 // Encoding step of Save: converts the text to the encoding its declaration names.
 bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& state, ResultLog& log);
+// Makes room for `chars` characters of text, on huge pages when the text is large.
+void ReserveText(std::wstring& text, size_t chars);
 // The encoding named by the declaration at the start of `text` (empty when none).
 std::wstring DeclaredEncoding(const std::wstring& text);
-
-// Plain UTF-8 helpers (invalid input becomes U+FFFD).
-void AppendUtf8(std::string& out, char32_t c);
-std::string Utf8FromWide(const std::wstring& text);
-bool IsValidUtf8(const unsigned char* p, size_t n);
 
 }  // namespace xmlimpl

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "xml/xml_internal.h"
+#include "xml/xml_scan.h"
 
 namespace xmlimpl {
 
@@ -63,20 +64,14 @@ const wchar_t* FindSeq(const wchar_t* p, const wchar_t* end, const wchar_t* seq,
 
 // Skips a quoted run starting at the quote `p`; answers the closing quote or null.
 inline const wchar_t* SkipQuoted(const wchar_t* p, const wchar_t* end) {
-  const wchar_t q = *p;
-  for (++p; p < end; ++p)
-    if (*p == q) return p;
-  return nullptr;
+  const wchar_t* close = FindChar(p + 1, end, *p);
+  return close < end ? close : nullptr;
 }
 
-// The next "<" at or after p: a short inline scan first (the usual run between
-// two tags is a line break and an indent), then the library search.
+// The next "<" at or after p, or null.
 inline const wchar_t* NextTag(const wchar_t* p, const wchar_t* end) {
-  const wchar_t* stop = end - p > 32 ? p + 32 : end;
-  for (; p < stop; ++p)
-    if (*p == L'<') return p;
-  if (p == end) return nullptr;
-  return std::wmemchr(p, L'<', static_cast<size_t>(end - p));
+  p = FindChar(p, end, L'<');
+  return p < end ? p : nullptr;
 }
 
 class Parser {
@@ -138,18 +133,16 @@ bool Parser::StartTag(const wchar_t*& p) {
   const wchar_t* q = p + 1;
   q += NameLength(q, end_);
   for (;;) {
+    q = FindFirstOf(q, end_, L'>', L'"', L'\'');
     if (q >= end_) {
       Unterminated(L"start_tag", p);
       return false;
     }
-    wchar_t d = *q;
-    if (d == L'>') break;
-    if (d == L'"' || d == L'\'') {
-      q = SkipQuoted(q, end_);
-      if (!q) {
-        Unterminated(L"start_tag", p);
-        return false;
-      }
+    if (*q == L'>') break;
+    q = SkipQuoted(q, end_);
+    if (!q) {
+      Unterminated(L"start_tag", p);
+      return false;
     }
     ++q;
   }
@@ -186,10 +179,8 @@ bool Parser::StartTag(const wchar_t*& p) {
 bool Parser::EndTag(const wchar_t*& p) {
   const wchar_t* name = p + 2;
   size_t n = NameLength(name, end_);
-  const wchar_t* gt = name + n;
-  while (gt < end_ && *gt != L'>') ++gt;
-  if (gt == end_) gt = nullptr;
-  if (!gt) {
+  const wchar_t* gt = FindChar(name + n, end_, L'>');
+  if (gt == end_) {
     Unterminated(L"end_tag", p);
     return false;
   }

@@ -70,6 +70,10 @@ void ElemIndex::Clear() {
   count_ = 0;
 }
 
+ElemRecord* ElemIndex::NewSegment(size_t records) {
+  return static_cast<ElemRecord*>(::operator new[](records * sizeof(ElemRecord), std::nothrow));
+}
+
 bool ElemIndex::Grow(size_t capacity) {
   if (capacity > (size_t{1} << 32)) return false;  // record numbers are 32-bit
   // Room in the segment list first, so that adding a segment cannot throw.
@@ -85,7 +89,7 @@ bool ElemIndex::Grow(size_t capacity) {
     size_t cap = firstCapacity_ ? firstCapacity_ * 2 : 16;
     while (cap < capacity) cap *= 2;
     if (cap > kSegmentSize) cap = kSegmentSize;
-    ElemRecord* seg = new (std::nothrow) ElemRecord[cap];
+    ElemRecord* seg = NewSegment(cap);
     if (!seg) return false;
     size_t keep = count_ < firstCapacity_ ? count_ : firstCapacity_;
     for (size_t i = 0; i < keep; ++i) seg[i] = segments_[0][i];
@@ -96,7 +100,7 @@ bool ElemIndex::Grow(size_t capacity) {
   }
   if (!Grow(kSegmentSize)) return false;
   while (segments_.size() < segmentsWanted) {
-    ElemRecord* seg = new (std::nothrow) ElemRecord[kSegmentSize];
+    ElemRecord* seg = NewSegment(kSegmentSize);
     if (!seg) return false;
     segments_.emplace_back(seg);
   }

@@ -176,6 +176,62 @@ TEST(XmlEncoding, NullBytesRemoved) {
   EXPECT_EQ(doc.GetDocument(), L"<r a=\"1\"/>");
 }
 
+// UTF-8 is decoded in bulk (runs of ASCII sixteen bytes at a time, the result a block
+// at a time): pieces of every kind at every offset must come out as they would one by
+// one. A malformed sequence becomes one U+FFFD; zero bytes are dropped and counted.
+namespace {
+struct Utf8Piece {
+  const char* bytes;
+  size_t size;
+  const wchar_t* text;  // what the bytes decode to
+};
+}  // namespace
+
+TEST(XmlEncoding, Utf8PiecesAtEveryOffsetDecodeAlike) {
+  const Utf8Piece pieces[] = {
+      {"a", 1, L"a"},
+      {"0123456789abcdefghijklmnopqrstu", 31, L"0123456789abcdefghijklmnopqrstu"},
+      {"\xC3\xA9", 2, L"\x00E9"},
+      {"\xE4\xB8\xAD", 3, L"\x4E2D"},
+      {"\xF0\x9F\x98\x80", 4, L"\U0001F600"},
+      {"\0", 1, L""},
+      {"\x80", 1, L"\xFFFD"},
+      {"\xFF", 1, L"\xFFFD"},
+      {"\xC3z", 2, L"\xFFFDz"},             // a continuation byte missing
+      {"\xE4\xB8z", 3, L"\xFFFDz"},
+      {"\xC0\xAF", 2, L"\xFFFD"},           // overlong
+      {"\xED\xA0\x80", 3, L"\xFFFD"},       // a surrogate
+      {"\xF4\x90\x80\x80", 4, L"\xFFFD"},   // past U+10FFFF
+  };
+  std::string bytes = "<r>";
+  std::wstring expected = L"<r>";
+  size_t nulls = 0;
+  uint32_t seed = 7;
+  while (bytes.size() < 20000) {
+    seed = seed * 1103515245u + 12345u;
+    const Utf8Piece& piece = pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+    bytes.append(piece.bytes, piece.size);
+    expected += piece.text;
+    if (piece.size == 1 && piece.bytes[0] == 0) ++nulls;
+  }
+  bytes += "</r>";
+  expected += L"</r>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadFromMemory(bytes.data(), bytes.size()));
+  EXPECT_TRUE(doc.GetDocument() == expected) << "the decoded text differs";
+  EXPECT_TRUE(Logged(doc, L"nulls_removed count=\"" + std::to_wstring(nulls) + L"\""))
+      << doc.GetResult();
+}
+
+// Wide text may carry UTF-16 surrogate pairs (two units); UTF-8 output joins them.
+TEST(XmlEncoding, SurrogatePairUnitsSaveAsOneUtf8Character) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.SetDocument(L"<r a=\"\xD83D\xDE00\" b=\"\xD83D\"/>"));
+  std::string bytes;
+  ASSERT_TRUE(doc.SaveToBytes(bytes));
+  EXPECT_EQ(bytes, "<r a=\"\xF0\x9F\x98\x80\" b=\"\xEF\xBF\xBD\"/>");
+}
+
 TEST(XmlEncoding, SaveWritesMarkOnlyWhenLoadedFileHadOne) {
   xmltest::TempDir dir;
   XmlDocument doc;
