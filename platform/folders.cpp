@@ -44,7 +44,9 @@ std::string UserBaseFolder(const char* xdg_variable, const char* below_home) {
   if (const char* xdg = std::getenv(xdg_variable); xdg && *xdg == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    base = std::string(home) + "/" + below_home;
+    std::string home_folder = home;
+    while (home_folder.size() > 1 && home_folder.back() == '/') home_folder.pop_back();
+    base = (home_folder == "/" ? "" : home_folder) + "/" + below_home;
   } else {
     return {};
   }
