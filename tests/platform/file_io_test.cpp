@@ -28,7 +28,7 @@ TEST(FileIo, ReadsWholeFilesAndTellsMissingFromUnreadable) {
 // Runs one read in a child process, so that a read that hangs (a FIFO) or floods memory
 // (a device) ends the child, not the test program: the child is stopped by an alarm and,
 // outside AddressSanitizer (which needs its address space), by a memory limit. Answers
-// the status as an int, or -1 when the child did not end normally.
+// the status as an int, 100 for an exception, -1 when the child did not end normally.
 int ReadStatusInChild(const std::string& path) {
   const pid_t child = fork();
   if (child == 0) {
@@ -37,8 +37,13 @@ int ReadStatusInChild(const std::string& path) {
     rlimit memory{1ul << 30, 1ul << 30};
     setrlimit(RLIMIT_AS, &memory);
 #endif
-    std::string text;
-    _exit(static_cast<int>(ReadWholeFile(path, &text)));
+    // Nothing may escape into the copy of the test program running here.
+    try {
+      std::string text;
+      _exit(static_cast<int>(ReadWholeFile(path, &text)));
+    } catch (...) {
+      _exit(100);
+    }
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
