@@ -48,7 +48,9 @@ ReadResult ReadAvailable(Connection& connection, const LineListener::Limits& lim
     const std::string reply = handler(connection.received.substr(0, line_end));
     // The peer waits for a few bytes on an empty socket: this never blocks, and a peer
     // that is gone is simply not answered.
-    if (!reply.empty()) send(connection.fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (!reply.empty()) {
+      send(connection.fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
     return ReadResult::kDone;
   }
 }

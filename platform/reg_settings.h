@@ -21,7 +21,8 @@ std::wstring GetSettingsFilePath();
 int ReadRegSetting(const std::wstring& name);
 
 // Stores the text under the name. The settings folder is created (0700) when missing;
-// when the file cannot be read, is refused or cannot be written nothing changes. The old file is replaced atomically.
+// when the file cannot be read, is refused or cannot be written nothing changes. The old
+// file is replaced atomically.
 void WriteRegSetting(const std::wstring& name, const std::wstring& text);
 
 // ReadRegSetting of "LCID", except that 2052 is returned when the settings file cannot

@@ -114,8 +114,12 @@ bool SingleInstance::StartListening() {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      chmod(socket_path_.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0 ||
-      !listener_.Start(fd)) {
+      chmod(socket_path_.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0) {
+    close(fd);
+    unlink(socket_path_.c_str());
+    return false;
+  }
+  if (!listener_.Start(fd)) {  // the listener closes the socket
     unlink(socket_path_.c_str());
     return false;
   }

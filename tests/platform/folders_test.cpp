@@ -20,7 +20,9 @@ TEST(Folders, EnsureDirectoryCreatesEveryMissingParentPrivate) {
   const std::string deep = dir / "a/b/c";
   EXPECT_TRUE(Ensure(deep));
   EXPECT_TRUE(fs::is_directory(deep));
-  for (const char* created : {"a", "a/b", "a/b/c"}) EXPECT_EQ(ModeOf(dir / created), 0700) << created;
+  for (const char* created : {"a", "a/b", "a/b/c"}) {
+    EXPECT_EQ(ModeOf(dir / created), 0700) << created;
+  }
   EXPECT_TRUE(Ensure(deep));         // already there
   EXPECT_TRUE(Ensure(deep + "/"));   // trailing slash
   WriteTextFile(dir / "file", "x");

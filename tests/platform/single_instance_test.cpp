@@ -241,7 +241,8 @@ TEST(SingleInstance, ClearingTheNotifyWaitsForACallInProgress) {
     if (cleared) freed_while_in_use = true;
     ++raw->calls;  // a use after free when the receiver went while this ran
   });
-  std::thread sender([&] { SingleInstance::Send(L"Vantor", InstanceCommand::kShow, runtime.path()); });
+  std::thread sender(
+      [&] { SingleInstance::Send(L"Vantor", InstanceCommand::kShow, runtime.path()); });
   while (!entered) std::this_thread::sleep_for(1ms);
   first.SetCommandNotify(nullptr);
   receiver.reset();
