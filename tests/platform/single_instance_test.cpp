@@ -252,13 +252,19 @@ TEST(SingleInstance, ClearingTheNotifyWaitsForACallInProgress) {
   EXPECT_EQ(first.TakeCommand(), InstanceCommand::kShow);
 }
 
-// Connects without waiting; -1 when the connection is not taken at once.
-int ConnectIdle(const std::string& socket_path) {
+// Connects a client that then says nothing. A full backlog is tried again until
+// `deadline` (shared by a batch of connections); -1 when it could not connect by then.
+int ConnectIdle(const std::string& socket_path, std::chrono::steady_clock::time_point deadline) {
   sockaddr_un address;
   if (!MakeUnixAddress(socket_path, &address)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
-  close(fd);
+  do {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
+    const int error = errno;
+    close(fd);
+    if (error != EAGAIN) return -1;
+    std::this_thread::sleep_for(1ms);
+  } while (std::chrono::steady_clock::now() < deadline);
   return -1;
 }
 
@@ -278,7 +284,8 @@ TEST(SingleInstance, IdleConnectionsDoNotDelayAnotherClient) {
   SingleInstance first(L"Vantor", runtime.path(), limits);
   ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
   std::vector<int> idle;
-  for (int i = 0; i < 200; ++i) idle.push_back(ConnectIdle(first.SocketPath()));
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (int i = 0; i < 200; ++i) idle.push_back(ConnectIdle(first.SocketPath(), deadline));
   const auto connected = std::count_if(idle.begin(), idle.end(), [](int fd) { return fd >= 0; });
   EXPECT_EQ(connected, 200);
 
@@ -303,7 +310,8 @@ TEST(SingleInstance, SlowAndSurplusConnectionsAreClosed) {
   SingleInstance first(L"Vantor", runtime.path(), limits);
   ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
 
-  const int slow = ConnectIdle(first.SocketPath());
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const int slow = ConnectIdle(first.SocketPath(), deadline);
   ASSERT_GE(slow, 0);
   bool closed = false;
   for (int sent = 0; sent < 60 && !closed; ++sent) {
@@ -318,7 +326,7 @@ TEST(SingleInstance, SlowAndSurplusConnectionsAreClosed) {
   SingleInstance busy(L"Busy", runtime.path(), limits);
   ASSERT_EQ(busy.Acquire(), SingleInstance::Role::kFirst);
   std::vector<int> idle;
-  for (int i = 0; i < 5; ++i) idle.push_back(ConnectIdle(busy.SocketPath()));
+  for (int i = 0; i < 5; ++i) idle.push_back(ConnectIdle(busy.SocketPath(), deadline));
   EXPECT_TRUE(SingleInstance::Send(L"Busy", InstanceCommand::kShow, runtime.path()));
   EXPECT_EQ(busy.WaitCommand(kPatience), InstanceCommand::kShow);
   // Five idle ones, then the sender: room for four, so the two oldest were dropped.
