@@ -1,21 +1,19 @@
 #include "app/software_name.h"
 
 #include "platform/folders.h"
-#include "tessel/core/manager.h"
 #include "xml/xml_document.h"
 
-bool ReadSoftwareName() {
+std::optional<std::wstring> ReadSoftwareName() {
   XmlDocument document;
   if (!document.Load(GetProgramFolderNoSlash() + L"/config.xml") || !document.IsWellFormed()) {
-    return false;
+    return std::nullopt;
   }
   if (!document.FindElement(L"config") || !document.IntoElement() ||
       !document.FindElement(L"software")) {
-    return false;
+    return std::nullopt;
   }
   // An empty name would leave the settings, data and socket names without a stem.
-  const std::wstring name = document.GetAttribute(L"name");
-  if (name.empty()) return false;
-  Manager::SetDeviceName(name);
-  return true;
+  std::wstring name = document.GetAttribute(L"name");
+  if (name.empty()) return std::nullopt;
+  return name;
 }

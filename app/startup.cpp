@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/software_name.h"
+#include "base/text_utf.h"
+#include "platform/display_name.h"
 #include "platform/folders.h"
 #include "platform/language_text.h"
 #include "platform/single_instance.h"
@@ -13,13 +15,26 @@
 
 int RunVantor(int, char**) {
   // The display name names the lock, the socket, the settings and the data folder,
-  // so it is settled first.
-  ReadSoftwareName();
+  // so it is settled first: the platform layer and the toolkit both learn it here.
+  if (const auto name = ReadSoftwareName()) {
+    SetDisplayName(*name);
+    Manager::SetDeviceName(*name);
+  }
+
+  // Settings and recorded macros belong in the user's own folders; there is no shared
+  // place that another user could not prepare for us.
+  const std::wstring data_folder = GetDataFolder();
+  if (data_folder.empty()) {
+    std::fprintf(stderr,
+                 "vantor: no home folder: set HOME (or XDG_DATA_HOME) to an absolute path "
+                 "of a folder of your own.\n");
+    return 1;
+  }
 
   // One instance per user: a second start raises the first one's window and ends.
   // The first instance keeps `instance` for its whole life; the commands it receives
   // ("show", "exit", "apply language") wait in its queue for the main window.
-  SingleInstance instance(Manager::GetDeviceName());
+  SingleInstance instance(DisplayName());
   if (instance.Acquire() == SingleInstance::Role::kAnother) return 0;
 
   // Debug privileges and a drawing-library start-up have no counterpart here.
@@ -29,8 +44,14 @@ int RunVantor(int, char**) {
   // The module handle of the executable stands in for the instance handle.
   Manager::SetInstance(dlopen(nullptr, RTLD_LAZY));
 
-  // The database folder; a failure shows later, when the database cannot be opened.
-  EnsureDirectory(GetDataFolder() + L"db");
+  // The database folder: private (0700), and refused when another user can change it.
+  if (!EnsureDirectory(data_folder + L"db")) {
+    std::fprintf(stderr,
+                 "vantor: the data folder %s is not usable: it must be a folder of your own "
+                 "that no other user can change.\n",
+                 Utf8FromWide(data_folder).c_str());
+    return 1;
+  }
 
   // No COM or OLE to initialise.
 

@@ -5,22 +5,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
-FileReadStatus ReadWholeFile(const std::string& path, std::string* out) {
+FileReadStatus ReadWholeFile(const std::string& path, std::string* out, size_t max_bytes) {
   out->clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? FileReadStatus::kMissing : FileReadStatus::kError;
-  char buffer[16384];
+  struct stat st {};
   FileReadStatus status = FileReadStatus::kOk;
-  for (;;) {
+  if (fstat(fd, &st) != 0) {
+    status = FileReadStatus::kError;
+  } else if (S_ISDIR(st.st_mode)) {
+    status = FileReadStatus::kError;
+  } else if (!S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > max_bytes) {
+    status = FileReadStatus::kRefused;
+  }
+  char buffer[16384];
+  while (status == FileReadStatus::kOk) {
     const ssize_t n = read(fd, buffer, sizeof(buffer));
     if (n > 0) {
-      out->append(buffer, static_cast<size_t>(n));
+      // The file may grow while it is read: the cap holds for what is read, too.
+      if (out->size() + static_cast<size_t>(n) > max_bytes) status = FileReadStatus::kRefused;
+      else out->append(buffer, static_cast<size_t>(n));
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      status = FileReadStatus::kError;  // EISDIR lands here too
-      break;
+      status = FileReadStatus::kError;
     }
   }
   close(fd);

@@ -1,21 +1,14 @@
 #include "platform/folders.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-#include "tessel/core/manager.h"
 #include "base/text_utf.h"
+#include "platform/display_name.h"
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string ExecutableFolder() {
   char buffer[PATH_MAX];
@@ -46,27 +39,23 @@ std::wstring GetProgramFolder() {
   return folder;
 }
 
-std::wstring GetDataFolder() {
+std::string UserBaseFolder(const char* xdg_variable, const char* below_home) {
   std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+  if (const char* xdg = std::getenv(xdg_variable); xdg && *xdg == '/') {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.local/share";
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    std::string home_folder = home;
+    while (home_folder.size() > 1 && home_folder.back() == '/') home_folder.pop_back();
+    base = (home_folder == "/" ? "" : home_folder) + "/" + below_home;
   } else {
-    base = "/tmp";
+    return {};
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return WideFromUtf8(base) + L"/" + Manager::GetDeviceName() + L" Files/";
+  return base;
 }
 
-bool EnsureDirectory(const std::wstring& path) {
-  std::string p = Utf8FromWide(path);
-  if (p.empty()) return false;
-  if (IsDirectory(p)) return true;
-  // Create each parent in turn; failures for existing parts do no harm.
-  for (size_t pos = p.find('/', 1); pos != std::string::npos; pos = p.find('/', pos + 1)) {
-    mkdir(p.substr(0, pos).c_str(), 0755);
-  }
-  if (mkdir(p.c_str(), 0755) == 0) return true;
-  return errno == EEXIST && IsDirectory(p);
+std::wstring GetDataFolder() {
+  const std::string base = UserBaseFolder("XDG_DATA_HOME", ".local/share");
+  if (base.empty()) return {};
+  return WideFromUtf8(base + "/" + DisplayNameFolder() + " Files/");
 }

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "base/text_utf.h"
+#include "platform/display_name.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/ini_text.h"
-#include "tessel/core/manager.h"
-#include "base/text_utf.h"
 
 namespace {
 
@@ -31,25 +31,20 @@ enum class ReadOutcome { kRead, kCreated, kFailed };
 
 constexpr char kFileName[] = "/settings.ini";
 
-// $XDG_CONFIG_HOME/<display name>; empty when there is no configuration home.
+// The file holds the user's choices only, but nobody else needs to read them.
+constexpr mode_t kFileMode = 0600;
+
+// $XDG_CONFIG_HOME/<display name folder>; empty when there is no configuration home.
 std::string SettingsFolder() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    base = std::string(home) + "/.config";
-  } else {
-    return {};
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/" + Utf8FromWide(Manager::GetDeviceName());
+  const std::string base = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? std::string() : base + "/" + DisplayNameFolder();
 }
 
-// The file is missing: create its folder and an empty file, as opening a missing key
-// with creation would.
-bool CreateEmptySettingsFile(const std::string& folder, const std::string& path) {
-  EnsureDirectory(WideFromUtf8(folder));
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// The file is missing: create an empty file, as opening a missing key with creation
+// would.
+bool CreateEmptySettingsFile(const std::string& path) {
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
   if (fd < 0) return errno == EEXIST;
   close(fd);
   return true;
@@ -75,17 +70,19 @@ int DecimalTextToInt(const std::wstring& text) {
 int ReadSetting(const std::wstring& name, ReadOutcome* outcome) {
   const std::string folder = SettingsFolder();
   const std::string path = folder + kFileName;
-  if (folder.empty()) {
+  std::lock_guard guard(SettingsLock());
+  // Settings in a folder that another user can change are not ours to trust.
+  if (folder.empty() || !EnsureDirectory(WideFromUtf8(folder))) {
     *outcome = ReadOutcome::kFailed;
     return 0;
   }
-  std::lock_guard guard(SettingsLock());
   std::string text;
   switch (ReadWholeFile(path, &text)) {
     case FileReadStatus::kMissing:
-      *outcome = CreateEmptySettingsFile(folder, path) ? ReadOutcome::kCreated : ReadOutcome::kFailed;
+      *outcome = CreateEmptySettingsFile(path) ? ReadOutcome::kCreated : ReadOutcome::kFailed;
       return 0;
     case FileReadStatus::kError:
+    case FileReadStatus::kRefused:
       *outcome = ReadOutcome::kFailed;
       return 0;
     case FileReadStatus::kOk:
@@ -114,12 +111,14 @@ void WriteRegSetting(const std::wstring& name, const std::wstring& text) {
   if (folder.empty()) return;
   const std::string path = folder + kFileName;
   std::lock_guard guard(SettingsLock());
-  EnsureDirectory(WideFromUtf8(folder));
+  if (!EnsureDirectory(WideFromUtf8(folder))) return;
   std::string old_text;
-  // An unreadable file is left alone rather than replaced by one holding a single value.
-  if (ReadWholeFile(path, &old_text) == FileReadStatus::kError) return;
+  // A file that cannot be read, or is refused (a FIFO, a device, far too large), is left
+  // alone rather than replaced by one holding a single value: whatever it holds stays.
+  const FileReadStatus status = ReadWholeFile(path, &old_text);
+  if (status != FileReadStatus::kOk && status != FileReadStatus::kMissing) return;
   WriteFileAtomically(path, WithIniValue(old_text, kSection, Utf8FromWide(name), Utf8FromWide(text)),
-                      0644);
+                      kFileMode);
 }
 
 int ReadLanguageSetting() {

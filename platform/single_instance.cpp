@@ -1,8 +1,6 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,13 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/local_socket.h"
 #include "base/text_utf.h"
+#include "platform/display_name.h"
+#include "platform/local_socket.h"
 
 namespace {
 
+// How long a sender waits for each read or write of its own connection.
 constexpr int kIoTimeoutMs = 1000;
-constexpr size_t kMaxCommandLength = 64;
+constexpr size_t kMaxReplyLength = 64;
 // A second start may find the lock taken a moment before the first one listens.
 constexpr int kConnectAttempts = 20;
 constexpr auto kConnectRetryPause = std::chrono::milliseconds(25);
@@ -59,64 +59,39 @@ int ConnectTo(const std::string& socket_path) {
 }  // namespace
 
 std::string SingleInstance::DefaultRuntimeDir() {
+  // A runtime folder that others may write to (a shared 1777 one) would let another
+  // user hold our lock or stand in for our socket.
   if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir == '/') {
-    struct stat st {};
-    if (stat(dir, &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    if (IsPrivateFolderOfUser(dir)) return dir;
   }
-  // No session runtime folder: a private one under /tmp, accepted only when it is ours.
+  // No usable session runtime folder: a private one under /tmp, accepted only when it
+  // is ours.
   const std::string fallback = "/tmp/vantor-runtime-" + std::to_string(geteuid());
   mkdir(fallback.c_str(), 0700);
   return IsPrivateFolderOfUser(fallback) ? fallback : std::string();
 }
 
-std::string SingleInstance::NameStem(const std::wstring& name) {
-  const std::string utf8 = Utf8FromWide(name);
-  std::string stem;
-  for (char c : utf8) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_' || (c == '.' && !stem.empty());
-    stem.push_back(keep ? c : '_');
-  }
-  if (stem.size() > 48) stem.resize(48);
-  if (stem != utf8) {
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (unsigned char c : utf8) hash = (hash ^ c) * 16777619u;
-    char suffix[10];
-    std::snprintf(suffix, sizeof(suffix), "-%08x", hash);
-    stem += suffix;
-  }
-  return stem;
-}
-
-SingleInstance::SingleInstance(const std::wstring& name, std::string runtime_dir) {
+SingleInstance::SingleInstance(const std::wstring& name, std::string runtime_dir,
+                               LineListener::Limits limits)
+    : listener_(limits, [this](const std::string& line) { return Serve(line); }) {
   const std::string dir = RuntimeDirOrDefault(std::move(runtime_dir));
   if (dir.empty()) return;
-  const std::string stem = dir + "/" + NameStem(name);
+  const std::string stem = dir + "/" + FileNameStem(name);
   lock_path_ = stem + ".lock";
   socket_path_ = stem + ".sock";
 }
 
 SingleInstance::~SingleInstance() {
-  if (listener_.joinable()) {
-    const uint64_t one = 1;
-    if (write(stop_fd_, &one, sizeof(one)) < 0) {
-      // The listener also ends when its socket closes; nothing else to do.
-    }
-    listener_.join();
-  }
-  if (listen_fd_ >= 0) {
-    close(listen_fd_);
+  if (listener_.Running()) {
+    listener_.Stop();
     unlink(socket_path_.c_str());  // still ours: we hold the lock
   }
-  if (stop_fd_ >= 0) close(stop_fd_);
   if (lock_fd_ >= 0) close(lock_fd_);  // releases the lock
 }
 
 SingleInstance::Role SingleInstance::Acquire() {
   if (lock_fd_ >= 0) return Role::kFirst;  // already acquired
   if (lock_path_.empty()) return Role::kUnavailable;
-  sockaddr_un unused;
-  if (!MakeUnixAddress(socket_path_, &unused)) return Role::kUnavailable;
   const int fd = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Role::kUnavailable;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -127,77 +102,63 @@ SingleInstance::Role SingleInstance::Acquire() {
     return Role::kAnother;
   }
   lock_fd_ = fd;
-  // Without the socket the program still runs as the only instance; later starts then
-  // end quietly instead of raising this window.
   StartListening();
   return Role::kFirst;
 }
 
 bool SingleInstance::StartListening() {
+  sockaddr_un address;
+  if (!MakeUnixAddress(socket_path_, &address)) return false;
   // A socket file left here belongs to a process that died: the lock is ours now.
   unlink(socket_path_.c_str());
-  sockaddr_un address;
-  MakeUnixAddress(socket_path_, &address);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      chmod(socket_path_.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
+      chmod(socket_path_.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0) {
     close(fd);
     unlink(socket_path_.c_str());
     return false;
   }
-  stop_fd_ = eventfd(0, EFD_CLOEXEC);
-  if (stop_fd_ < 0) {
-    close(fd);
+  if (!listener_.Start(fd)) {  // the listener closes the socket
     unlink(socket_path_.c_str());
     return false;
   }
-  listen_fd_ = fd;
-  listener_ = std::thread([this] { ListenLoop(); });
   return true;
 }
 
-void SingleInstance::ListenLoop() {
-  for (;;) {
-    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    Serve(client);
-    close(client);
-  }
-}
-
-void SingleInstance::Serve(int client) {
-  if (!PeerIsSameUser(client)) return;  // closed without a word
-  SetSocketTimeouts(client, kIoTimeoutMs);
-  std::string line;
-  if (!ReadLine(client, kMaxCommandLength, &line)) return;
+std::string SingleInstance::Serve(const std::string& line) {
   const auto command = ParseInstanceCommand(line);
-  if (!command) {
-    WriteText(client, "unknown\n");
-    return;
-  }
+  if (!command) return "unknown\n";
   std::function<void()> notify;
   {
     std::lock_guard guard(mutex_);
     queue_.push_back(*command);
-    notify = notify_;
+    if (notify_) {
+      notify = notify_;
+      notify_running_ = true;
+      notify_thread_ = std::this_thread::get_id();
+    }
   }
   arrived_.notify_all();
-  if (notify) notify();
-  WriteText(client, "ok\n");  // the sender learns of it once it is queued and announced
+  if (notify) {
+    notify();
+    notify = nullptr;  // what it holds goes before a waiting SetCommandNotify returns
+    {
+      std::lock_guard guard(mutex_);
+      notify_running_ = false;
+    }
+    notify_returned_.notify_all();
+  }
+  return "ok\n";  // the sender learns of it once it is queued and announced
 }
 
 void SingleInstance::SetCommandNotify(std::function<void()> notify) {
   bool waiting;
   {
-    std::lock_guard guard(mutex_);
+    std::unique_lock guard(mutex_);
+    if (notify_thread_ != std::this_thread::get_id()) {
+      notify_returned_.wait(guard, [this] { return !notify_running_; });
+    }
     notify_ = notify;
     waiting = !queue_.empty();
   }
@@ -224,7 +185,7 @@ bool SingleInstance::Send(const std::wstring& name, InstanceCommand command,
                           std::string runtime_dir) {
   const std::string dir = RuntimeDirOrDefault(std::move(runtime_dir));
   if (dir.empty()) return false;
-  return SendTo(dir + "/" + NameStem(name) + ".sock", command);
+  return SendTo(dir + "/" + FileNameStem(name) + ".sock", command);
 }
 
 bool SingleInstance::SendTo(const std::string& socket_path, InstanceCommand command) {
@@ -233,7 +194,7 @@ bool SingleInstance::SendTo(const std::string& socket_path, InstanceCommand comm
   SetSocketTimeouts(fd, kIoTimeoutMs);
   std::string reply;
   const bool ok = WriteText(fd, std::string(InstanceCommandText(command)) + "\n") &&
-                  ReadLine(fd, kMaxCommandLength, &reply) && reply == "ok";
+                  ReadLine(fd, kMaxReplyLength, &reply) && reply == "ok";
   close(fd);
   return ok;
 }

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "base/text_utf.h"
+
+#include "platform/display_name.h"
 #include "platform/single_instance.h"
 #include "platform/temp_env.h"
 #include "run_program.h"
@@ -21,12 +26,13 @@ class Startup : public ::testing::Test {
                                  std::filesystem::perm_options::replace);
   }
 
-  ProgramRun Run(const std::string& lang = "en_US.UTF-8") {
-    return RunProgram(VANTOR_PROGRAM_DIR "/vantor",
-                      {"HOME=" + root_.path(), "XDG_RUNTIME_DIR=" + (root_ / "run"),
-                       "XDG_CONFIG_HOME=" + (root_ / "config"), "XDG_DATA_HOME=" + (root_ / "data"),
-                       "VANTOR_PROGRAM_DIR=" + (root_ / "program"), "LANG=" + lang,
-                       "PATH=/usr/bin:/bin"});
+  std::vector<std::string> Environment(const std::string& lang = "en_US.UTF-8") const {
+    return {"HOME=" + root_.path(), "XDG_RUNTIME_DIR=" + (root_ / "run"),
+            "XDG_CONFIG_HOME=" + (root_ / "config"), "XDG_DATA_HOME=" + (root_ / "data"),
+            "VANTOR_PROGRAM_DIR=" + (root_ / "program"), "LANG=" + lang, "PATH=/usr/bin:/bin"};
+  }
+  ProgramRun Run(const std::string& lang = "en_US.UTF-8") const {
+    return RunProgram(VANTOR_PROGRAM_DIR "/vantor", Environment(lang));
   }
   void WriteConfig(const std::string& name) {
     WriteTextFile(root_ / "program/config.xml",
@@ -55,6 +61,11 @@ TEST_F(Startup, FirstStartPreparesSettingsAndDataFolder) {
       << run.error_output;
   EXPECT_EQ(ReadTextFile(root_ / "config/Vantor/settings.ini"), "[Settings]\nLCID=1033\n");
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/Vantor Files/db"));
+  // Settings and data are the user's alone.
+  EXPECT_EQ(ModeOf(root_ / "config/Vantor/settings.ini"), 0600);
+  for (const char* folder : {"config/Vantor", "data/Vantor Files", "data/Vantor Files/db"}) {
+    EXPECT_EQ(ModeOf(root_ / folder), 0700) << folder;
+  }
   // The name is free again once it has ended.
   SingleInstance next(L"Vantor", root_ / "run");
   EXPECT_EQ(next.Acquire(), SingleInstance::Role::kFirst);
@@ -79,6 +90,47 @@ TEST_F(Startup, TheConfiguredNameNamesInstanceSettingsAndData) {
   ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(first.WaitCommand(10s), InstanceCommand::kShow);
+}
+
+// Without an absolute home there is no folder of the user's own: the program says so and
+// stops, instead of using a shared place or the current folder.
+TEST_F(Startup, NoUsableHomeStopsWithAMessage) {
+  for (const char* home : {"", "HOME=relative-vantor-home"}) {
+    std::vector<std::string> environment;
+    for (const std::string& entry : Environment()) {
+      if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0) {
+        environment.push_back(entry);
+      }
+    }
+    if (*home) environment.push_back(home);
+    const ProgramRun run = RunProgram(VANTOR_PROGRAM_DIR "/vantor", environment);
+    EXPECT_EQ(run.exit_code, 1) << home;
+    EXPECT_NE(run.error_output.find("no home folder"), std::string::npos) << run.error_output;
+    EXPECT_FALSE(std::filesystem::exists("relative-vantor-home"));
+  }
+}
+
+TEST_F(Startup, DataFolderOfAnotherUserStopsWithAMessage) {
+  if (geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  std::filesystem::create_directories(root_ / "data/Vantor Files");
+  ASSERT_TRUE(GiveToOtherUser(root_ / "data/Vantor Files"));
+  const ProgramRun run = Run();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("is not usable"), std::string::npos) << run.error_output;
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/Vantor Files/db"));
+}
+
+// A name made of path pieces cannot lead the settings or the data elsewhere.
+TEST_F(Startup, NameWithPathPiecesStaysInsideTheUserFolders) {
+  const std::wstring name = L"../escaped/x";
+  WriteConfig(Utf8FromWide(name));
+  SetDisplayName(name);
+  const std::string folder = DisplayNameFolder();
+  SetDisplayName(L"Vantor");
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "escaped"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_ / ("config/" + folder + "/settings.ini")));
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / ("data/" + folder + " Files/db")));
 }
 
 }  // namespace

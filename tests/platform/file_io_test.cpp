@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -21,6 +23,54 @@ TEST(FileIo, ReadsWholeFilesAndTellsMissingFromUnreadable) {
   WriteTextFile(dir / "big", big);
   EXPECT_EQ(ReadWholeFile(dir / "big", &text), FileReadStatus::kOk);
   EXPECT_EQ(text, big);
+}
+
+// Runs one read in a child process, so that a read that hangs (a FIFO) or floods memory
+// (a device) ends the child, not the test program: the child is stopped by an alarm and,
+// outside AddressSanitizer (which needs its address space), by a memory limit. Answers
+// the status as an int, 100 for an exception, -1 when the child did not end normally.
+int ReadStatusInChild(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+#if !defined(__SANITIZE_ADDRESS__)
+    rlimit memory{1ul << 30, 1ul << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    // Nothing may escape into the copy of the test program running here.
+    try {
+      std::string text;
+      _exit(static_cast<int>(ReadWholeFile(path, &text)));
+    } catch (...) {
+      _exit(100);
+    }
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Only regular files up to the cap are read: a FIFO, a device (also behind a symlink) and
+// a file above 1 MiB are refused at once, and nothing is changed.
+TEST(FileIo, RefusesWhatIsNotASmallRegularFile) {
+  TempFolder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  const std::string over(kMaxWholeFileBytes + 1, 'x');
+  WriteTextFile(dir / "over", over);
+  const int refused = static_cast<int>(FileReadStatus::kRefused);
+  for (const char* name : {"fifo", "zero", "over"}) {
+    EXPECT_EQ(ReadStatusInChild(dir / name), refused) << name;
+  }
+  EXPECT_EQ(ReadTextFile(dir / "over"), over);
+
+  const std::string at_cap(kMaxWholeFileBytes, 'y');
+  WriteTextFile(dir / "at_cap", at_cap);
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(dir / "at_cap", &text), FileReadStatus::kOk);
+  EXPECT_EQ(text, at_cap);
+  EXPECT_EQ(ReadWholeFile(dir / "at_cap", &text, 1000), FileReadStatus::kRefused);
+  EXPECT_TRUE(text.empty());
 }
 
 TEST(FileIo, AtomicWriteReplacesTheFileWithTheGivenMode) {

@@ -5,9 +5,9 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/ui_language.h"
-#include "tessel/core/manager.h"
 #include "base/text_utf.h"
+#include "platform/display_name.h"
+#include "platform/ui_language.h"
 #include "temp_env.h"
 
 namespace {
@@ -61,9 +61,9 @@ TEST_F(Settings, WritesKeepOtherValuesAndLandInTheIniFile) {
 }
 
 TEST_F(Settings, FileIsNamedByTheDisplayName) {
-  Manager::SetDeviceName(L"Другое имя");
+  SetDisplayName(L"Другое имя");
   WriteRegSetting(L"exit_mode", L"1");
-  Manager::SetDeviceName(L"Vantor");
+  SetDisplayName(L"Vantor");
   EXPECT_EQ(ReadTextFile(config_ / "Другое имя/settings.ini"), "[Settings]\nexit_mode=1\n");
   EXPECT_EQ(ReadRegSetting(L"exit_mode"), 0);
 }
@@ -83,6 +83,44 @@ TEST_F(Settings, UnreadableSettingsFileIsNotReplaced) {
   WriteRegSetting(L"exit_mode", L"1");
   EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
   EXPECT_EQ(ReadLanguageSetting(), 2052);
+}
+
+// Recorded choices are the user's alone: the file 0600 in a 0700 folder, also when an
+// older version left them open.
+TEST_F(Settings, FileAndFolderArePrivate) {
+  EXPECT_EQ(ReadRegSetting(L"exit_mode"), 0);  // creates the file
+  EXPECT_EQ(ModeOf(config_ / "Vantor"), 0700);
+  EXPECT_EQ(ModeOf(SettingsFile()), 0600);
+  chmod((config_ / "Vantor").c_str(), 0755);
+  chmod(SettingsFile().c_str(), 0644);
+  WriteRegSetting(L"exit_mode", L"1");
+  EXPECT_EQ(ModeOf(config_ / "Vantor"), 0700);
+  EXPECT_EQ(ModeOf(SettingsFile()), 0600);
+  EXPECT_EQ(ReadRegSetting(L"exit_mode"), 1);
+}
+
+// Settings in a folder that another user owns are neither trusted nor written to.
+TEST_F(Settings, FolderOfAnotherUserIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  WriteTextFile(SettingsFile(), "[Settings]\nLCID=1049\n");
+  ASSERT_TRUE(GiveToOtherUser(config_ / "Vantor"));
+  EXPECT_EQ(ReadLanguageSetting(), 2052);
+  WriteLanguageSetting(1033);
+  EXPECT_EQ(ReadTextFile(SettingsFile()), "[Settings]\nLCID=1049\n");
+}
+
+// A settings file that is refused (here far too large) reads like an unreadable one and
+// is never written over, so what it holds is not lost; start-up then does not store a
+// language either.
+TEST_F(Settings, RefusedFileIsLeftAsItIs) {
+  const std::string huge = "[Settings]\nLCID=1049\n" + std::string(2 << 20, ';') + "\n";
+  WriteTextFile(SettingsFile(), huge);
+  EXPECT_EQ(ReadRegSetting(L"LCID"), 0);
+  EXPECT_EQ(ReadLanguageSetting(), 2052);
+  WriteRegSetting(L"exit_mode", L"1");
+  env_.Set("LANG", "en_US.UTF-8");
+  EXPECT_EQ(StartupLanguage(), 2052);
+  EXPECT_TRUE(ReadTextFile(SettingsFile()) == huge) << "the refused file was changed";
 }
 
 TEST(UiLanguage, LocaleNamesMapToLanguageIds) {

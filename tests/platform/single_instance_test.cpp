@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/local_socket.h"
 #include "temp_env.h"
@@ -160,13 +164,6 @@ TEST(SingleInstance, EndingTheFirstInstanceFreesTheName) {
 }
 
 TEST(SingleInstance, FileNamesAreSafeForAnyDisplayName) {
-  EXPECT_EQ(SingleInstance::NameStem(L"Vantor"), "Vantor");
-  const std::string odd = SingleInstance::NameStem(L"../Клавиатура X/1");
-  EXPECT_EQ(odd.find('/'), std::string::npos);
-  EXPECT_NE(odd.substr(0, 1), ".");
-  EXPECT_NE(odd, SingleInstance::NameStem(L"../Клавиатура Y/1"));
-  EXPECT_LE(SingleInstance::NameStem(std::wstring(500, L'a')).size(), 57u);
-
   TempFolder runtime;
   SingleInstance odd_name(L"../Клавиатура X/1", runtime.path());
   EXPECT_EQ(odd_name.Acquire(), SingleInstance::Role::kFirst);
@@ -176,11 +173,167 @@ TEST(SingleInstance, FileNamesAreSafeForAnyDisplayName) {
 TEST(SingleInstance, NoUsableRuntimeFolderMeansNoService) {
   SingleInstance missing(L"Vantor", "/nonexistent-vantor-runtime");
   EXPECT_EQ(missing.Acquire(), SingleInstance::Role::kUnavailable);
+}
+
+// A socket path too long for an address still leaves the lock to decide: the first
+// start runs without the socket, a later one finds the lock taken and ends.
+TEST(SingleInstance, TheLockIsTakenEvenWithoutASocket) {
   TempFolder runtime;
   const std::string deep = runtime.path() + "/" + std::string(120, 'x');
   std::filesystem::create_directories(deep);
-  SingleInstance too_long(L"Vantor", deep);  // the socket path would not fit
-  EXPECT_EQ(too_long.Acquire(), SingleInstance::Role::kUnavailable);
+  SingleInstance first(L"Vantor", deep);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+  EXPECT_FALSE(first.Listening());
+  SingleInstance second(L"Vantor", deep);
+  EXPECT_EQ(second.Acquire(), SingleInstance::Role::kAnother);
+}
+
+// $XDG_RUNTIME_DIR is used only when it is ours and closed to others; otherwise another
+// user could hold our lock there (and every start would end at once) or listen in our
+// place.
+TEST(SingleInstance, RuntimeFolderMustBeOursAndPrivate) {
+  TempFolder dir;
+  ScopedEnv env;
+  const struct {
+    const char* name;
+    int mode;
+    bool other_owner;
+    bool used;
+  } cases[] = {
+      {"private", 0700, false, true},
+      {"shared", 01777, false, false},
+      {"group-writable", 0770, false, false},
+      {"readable", 0755, false, false},
+      {"another user's", 0700, true, false},
+  };
+  for (const auto& c : cases) {
+    if (c.other_owner && geteuid() != 0) continue;
+    const std::string folder = dir / c.name;
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), c.mode);
+    if (c.other_owner) ASSERT_TRUE(GiveToOtherUser(folder));
+    env.Set("XDG_RUNTIME_DIR", folder);
+    EXPECT_EQ(SingleInstance::DefaultRuntimeDir() == folder, c.used) << c.name;
+  }
+  env.Set("XDG_RUNTIME_DIR", "relative/run");
+  EXPECT_NE(SingleInstance::DefaultRuntimeDir(), "relative/run");
+  if (geteuid() != 0) GTEST_SKIP() << kNeedsRoot << "; that case was left out";
+}
+
+// Clearing the callback while it runs waits for it to return, so its receiver may be
+// freed right after. The callback here holds on until the clearing thread is past the
+// clearing call or has been waited for long enough: it then notes whether its receiver
+// was already given up while it still used it.
+TEST(SingleInstance, ClearingTheNotifyWaitsForACallInProgress) {
+  TempFolder runtime;
+  SingleInstance first(L"Vantor", runtime.path());
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+
+  struct Receiver {
+    std::atomic<int> calls{0};
+  };
+  auto receiver = std::make_unique<Receiver>();
+  std::atomic<bool> entered{false}, cleared{false}, freed_while_in_use{false};
+  Receiver* raw = receiver.get();
+  first.SetCommandNotify([raw, &entered, &cleared, &freed_while_in_use] {
+    entered = true;
+    for (int i = 0; i < 30 && !cleared; ++i) std::this_thread::sleep_for(10ms);
+    if (cleared) freed_while_in_use = true;
+    ++raw->calls;  // a use after free when the receiver went while this ran
+  });
+  std::thread sender(
+      [&] { SingleInstance::Send(L"Vantor", InstanceCommand::kShow, runtime.path()); });
+  while (!entered) std::this_thread::sleep_for(1ms);
+  first.SetCommandNotify(nullptr);
+  receiver.reset();
+  cleared = true;
+  sender.join();
+  EXPECT_FALSE(freed_while_in_use) << "the receiver was freed while the callback ran";
+  EXPECT_EQ(first.TakeCommand(), InstanceCommand::kShow);
+}
+
+// Connects a client that then says nothing. A full backlog is tried again until
+// `deadline` (shared by a batch of connections); -1 when it could not connect by then.
+int ConnectIdle(const std::string& socket_path, std::chrono::steady_clock::time_point deadline) {
+  sockaddr_un address;
+  if (!MakeUnixAddress(socket_path, &address)) return -1;
+  do {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
+    const int error = errno;
+    close(fd);
+    if (error != EAGAIN) return -1;
+    std::this_thread::sleep_for(1ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return -1;
+}
+
+// True when the listener has closed the connection (end of stream or an error).
+bool ClosedByListener(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1;
+}
+
+// Many idle connections do not hold up a client that has something to say: its command
+// arrives while every idle one is still open (their deadline is far away here).
+TEST(SingleInstance, IdleConnectionsDoNotDelayAnotherClient) {
+  TempFolder runtime;
+  LineListener::Limits limits;
+  limits.deadline = std::chrono::hours(1);
+  limits.max_connections = 256;
+  SingleInstance first(L"Vantor", runtime.path(), limits);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+  std::vector<int> idle;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (int i = 0; i < 200; ++i) idle.push_back(ConnectIdle(first.SocketPath(), deadline));
+  const auto connected = std::count_if(idle.begin(), idle.end(), [](int fd) { return fd >= 0; });
+  EXPECT_EQ(connected, 200);
+
+  EXPECT_TRUE(SingleInstance::Send(L"Vantor", InstanceCommand::kShow, runtime.path()));
+  EXPECT_EQ(first.WaitCommand(kPatience), InstanceCommand::kShow);
+  int closed = 0;
+  for (int fd : idle) {
+    if (fd >= 0 && ClosedByListener(fd)) ++closed;
+    if (fd >= 0) close(fd);
+  }
+  EXPECT_EQ(closed, 0) << "the command waited for idle connections to be dropped";
+}
+
+// A connection has a deadline for its whole line, however often it sends a byte: the
+// listener closes it while the client is still trickling. Then the oldest connection
+// gives way when too many are open.
+TEST(SingleInstance, SlowAndSurplusConnectionsAreClosed) {
+  TempFolder runtime;
+  LineListener::Limits limits;
+  limits.deadline = 50ms;
+  limits.max_connections = 4;
+  SingleInstance first(L"Vantor", runtime.path(), limits);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const int slow = ConnectIdle(first.SocketPath(), deadline);
+  ASSERT_GE(slow, 0);
+  bool closed = false;
+  for (int sent = 0; sent < 60 && !closed; ++sent) {
+    // A byte every 100 ms until the listener hangs up (a refused send: it just did).
+    pollfd p{slow, POLLIN, 0};
+    closed = send(slow, "s", 1, MSG_NOSIGNAL) != 1 || poll(&p, 1, 100) == 1;
+  }
+  close(slow);
+  EXPECT_TRUE(closed) << "a client sending a byte now and then held its connection";
+
+  limits.deadline = std::chrono::hours(1);
+  SingleInstance busy(L"Busy", runtime.path(), limits);
+  ASSERT_EQ(busy.Acquire(), SingleInstance::Role::kFirst);
+  std::vector<int> idle;
+  for (int i = 0; i < 5; ++i) idle.push_back(ConnectIdle(busy.SocketPath(), deadline));
+  EXPECT_TRUE(SingleInstance::Send(L"Busy", InstanceCommand::kShow, runtime.path()));
+  EXPECT_EQ(busy.WaitCommand(kPatience), InstanceCommand::kShow);
+  // Five idle ones, then the sender: room for four, so the two oldest were dropped.
+  EXPECT_TRUE(ClosedByListener(idle[0]));
+  EXPECT_TRUE(ClosedByListener(idle[1]));
+  EXPECT_FALSE(ClosedByListener(idle[4]));
+  for (int fd : idle) close(fd);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a temporary folder removed afterwards, environment variables restored
-// afterwards, and small file helpers.
+// afterwards, small file helpers, and files of another user.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -64,4 +65,19 @@ inline std::optional<std::string> ReadTextFile(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// Mode bits (permissions, sticky) of a path itself, not of what a symlink leads to;
+// -1 when it does not exist.
+inline int ModeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// "nobody": the owner given to folders that stand for another user's. Only root can
+// give a file away; tests that need one skip otherwise.
+constexpr uid_t kOtherUser = 65534;
+constexpr char kNeedsRoot[] = "only root can make a folder owned by another user";
+inline bool GiveToOtherUser(const std::string& path) {
+  return lchown(path.c_str(), kOtherUser, kOtherUser) == 0;
 }
