@@ -136,7 +136,8 @@ class DataStore {
   bool DeleteKeyLights();  // light_id 128, every profile
   // Replaces the per-key colour set (light_id 128, every profile) with `lights` in one
   // transaction: whatever happens to the process, the file holds either the old set or the
-  // new one. Returns the number of rows inserted; 0 when nothing changed.
+  // new one. Returns the number of rows inserted (the list's size); on failure 0, and the
+  // old set stays.
   int32_t ReplaceKeyLights(const std::vector<KeyLightData>& lights);
   int32_t LoadKeyLights(int32_t light_id, std::vector<KeyLightData>& out);
 
