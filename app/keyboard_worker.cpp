@@ -18,7 +18,8 @@ KeyboardWorker::KeyboardWorker(WorkerTaskQueue& queue, TaskTable& tasks, DeviceM
 }
 
 KeyboardWorker::~KeyboardWorker() {
-  // The thread calls into this object: it has to leave before the members go.
+  // The thread calls into this object: it has to end before the members go, however
+  // long the routine in progress takes.
   Stop();
 }
 
@@ -35,6 +36,7 @@ void KeyboardWorker::SetStartupHook(std::function<void()> hook) {
 void KeyboardWorker::Startup() {
   if (startedUp_.exchange(true)) return;  // once per run of the program
   monitor_.RefreshDevice();
+  if (StopRequested()) return;  // the rest would only delay the stop
   std::function<void()> hook;
   {
     std::lock_guard guard(hookLock_);

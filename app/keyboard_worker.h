@@ -5,6 +5,10 @@
 // dropped and their wait dialog is closed.
 //
 // Without a keyboard the idle cycle does nothing and the thread sleeps until the next one.
+//
+// Stopping (Stop() or the destructor) waits for the task in progress to return: routines
+// that may run long check StopRequested() and return early; the start-up task skips its
+// hook once a stop is asked for.
 #include <atomic>
 #include <functional>
 #include <mutex>

@@ -1,24 +1,18 @@
 #include "app/thread_basic.h"
 
-CThreadBasic::~CThreadBasic() {
-  // A thread still inside Run() must not outlive the object it runs on.
-  {
-    std::lock_guard guard(lock_);
-    running_ = false;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+CThreadBasic::~CThreadBasic() { Stop(); }
 
 bool CThreadBasic::Start() {
   std::lock_guard guard(lock_);
   if (running_ || !finished_) return false;
-  if (thread_.joinable()) thread_.join();  // a previous run that has already finished
+  if (thread_.joinable()) thread_.join();  // a run that stopped itself and has ended
   intervalMs_ = 16;
   startTime_ = std::chrono::steady_clock::now();
   running_ = true;
   finished_ = false;
+  stop_requested_ = false;
   thread_ = std::thread([this] { ThreadProc(); });
+  thread_id_ = thread_.get_id();
   return true;
 }
 
@@ -40,16 +34,21 @@ void CThreadBasic::ThreadProc() {
   done_.notify_all();
 }
 
-bool CThreadBasic::Stop(std::chrono::milliseconds timeout) {
+bool CThreadBasic::Stop() {
   std::unique_lock guard(lock_);
   running_ = false;
+  stop_requested_ = true;
   wake_.notify_all();
-  const bool left = done_.wait_for(guard, timeout, [this] { return finished_; });
-  if (left && thread_.joinable()) {
+  if (!finished_ && std::this_thread::get_id() == thread_id_) return false;
+  if (thread_.joinable()) {
+    std::thread leaving = std::move(thread_);
     guard.unlock();
-    thread_.join();
+    leaving.join();
+    return true;
   }
-  return left;
+  // Another caller is joining the thread: wait for its end all the same.
+  done_.wait(guard, [this] { return finished_; });
+  return true;
 }
 
 bool CThreadBasic::IsRunning() const {

@@ -5,9 +5,21 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/udev_hid_path.h"
+
+namespace {
+
+constexpr int kFirstBackOffMs = 10;
+constexpr int kLongestBackOffMs = 1000;
+
+}  // namespace
+
+HotplugMonitor::HotplugMonitor(Clock* clock, PollFunction poll)
+    : clock_(clock ? clock : &SteadyClock::Instance()),
+      poll_(poll ? std::move(poll) : PollFunction(::poll)) {}
 
 HotplugMonitor::~HotplugMonitor() { Stop(); }
 
@@ -35,6 +47,7 @@ std::map<std::string, std::wstring> HotplugMonitor::PresentInterfaces() {
 
 bool HotplugMonitor::Start(DeviceChangeCallback callback) {
   if (running_.load()) return true;
+  Stop();  // a thread that gave up: join it and release what it used
   udev_ = udev_new();
   if (!udev_) return false;
   monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
@@ -60,7 +73,11 @@ bool HotplugMonitor::Start(DeviceChangeCallback callback) {
 
 void HotplugMonitor::Stop() {
   if (thread_.joinable()) {
-    running_ = false;
+    {
+      std::lock_guard guard(stop_lock_);
+      running_ = false;
+    }
+    stop_wake_.notify_all();
     const uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof(one));
     thread_.join();
@@ -76,9 +93,18 @@ void HotplugMonitor::Stop() {
 
 void HotplugMonitor::Run() {
   pollfd fds[2] = {{udev_monitor_get_fd(monitor_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  int failures = 0;
   while (running_.load()) {
-    if (poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents) break;
+    fds[0].revents = fds[1].revents = 0;
+    const int ready = poll_(fds, 2, -1);
+    if (ready > 0 && fds[1].revents) break;  // woken to stop
+    // A failed wait, or a socket in error, would fail again at once: never spin on it.
+    if (ready < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+      if (++failures >= kFailuresBeforeGivingUp) break;
+      BackOff(failures);
+      continue;
+    }
+    failures = 0;
     if (!(fds[0].revents & POLLIN)) continue;
     udev_device* dev = udev_monitor_receive_device(monitor_);
     if (!dev) continue;
@@ -102,5 +128,16 @@ void HotplugMonitor::Run() {
     }
     udev_device_unref(dev);
     if (!path.empty() && callback_) callback_(event, path);
+  }
+  running_ = false;
+}
+
+void HotplugMonitor::BackOff(int failures) {
+  const int shift = std::min(failures - 1, 16);
+  const int pause_ms = std::min(kFirstBackOffMs << shift, kLongestBackOffMs);
+  const int64_t deadline = clock_->NowUs() + int64_t{pause_ms} * 1000;
+  std::unique_lock guard(stop_lock_);
+  while (running_.load() && clock_->NowUs() < deadline) {
+    clock_->WaitUntil(stop_wake_, guard, deadline);
   }
 }

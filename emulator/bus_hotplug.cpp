@@ -8,14 +8,20 @@ bool BusHotplugSource::Start(DeviceChangeCallback callback) {
   std::lock_guard guard(lock_);
   if (listenerId_ != 0 || !bus_ || !callback) return false;
   listenerId_ = bus_->AddListener(std::move(callback));
+  lastListenerId_ = listenerId_;
   return true;
 }
 
 void BusHotplugSource::Stop() {
-  std::lock_guard guard(lock_);
-  if (listenerId_ == 0) return;
-  bus_->RemoveListener(listenerId_);
-  listenerId_ = 0;
+  int id;
+  {
+    std::lock_guard guard(lock_);
+    listenerId_ = 0;
+    id = lastListenerId_;
+  }
+  // Outside the lock: the delivery waited for may itself call Running() or Stop(). A
+  // second stop waits for the same delivery as the first.
+  if (id != 0) bus_->RemoveListener(id);
 }
 
 bool BusHotplugSource::Running() const {

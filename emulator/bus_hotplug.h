@@ -20,7 +20,10 @@ class BusHotplugSource {
   // Starts delivering; the callback runs on the thread that plugs or unplugs. False when
   // already started.
   bool Start(DeviceChangeCallback callback);
-  // Stops delivering; safe to call more than once.
+  // Stops delivering. When it returns the callback is not running and will not be called
+  // again (a delivery in progress on another thread is waited for), so whatever it uses
+  // may be freed. Called from the callback itself it does not wait for that call. Safe to
+  // call more than once.
   void Stop();
   bool Running() const;
 
@@ -28,4 +31,5 @@ class BusHotplugSource {
   std::shared_ptr<SimulatedBus> bus_;
   mutable std::mutex lock_;
   int listenerId_ = 0;
+  int lastListenerId_ = 0;  // of the latest Start, for stops that come after another one
 };

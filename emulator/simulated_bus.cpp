@@ -97,13 +97,18 @@ std::shared_ptr<SimulatedDevice> SimulatedBus::Find(const std::string& path,
 int SimulatedBus::AddListener(DeviceChangeCallback callback) {
   std::lock_guard<std::mutex> guard(listenerLock_);
   int id = nextListener_++;
-  listeners_[id] = std::move(callback);
+  listeners_[id] = std::make_shared<const DeviceChangeCallback>(std::move(callback));
   return id;
 }
 
 void SimulatedBus::RemoveListener(int id) {
-  std::lock_guard<std::mutex> guard(listenerLock_);
+  std::unique_lock<std::mutex> guard(listenerLock_);
   listeners_.erase(id);
+  const std::thread::id self = std::this_thread::get_id();
+  delivered_.wait(guard, [&] {
+    auto [first, last] = delivering_.equal_range(id);
+    return std::all_of(first, last, [&](const auto& entry) { return entry.second == self; });
+  });
 }
 
 std::vector<std::wstring> SimulatedBus::PathTexts(const SimulatedDevice& device,
@@ -122,12 +127,32 @@ std::vector<std::wstring> SimulatedBus::PathTexts(const SimulatedDevice& device,
 }
 
 void SimulatedBus::Notify(DeviceChange event, const std::vector<std::wstring>& paths) {
-  std::vector<DeviceChangeCallback> callbacks;
+  const std::thread::id self = std::this_thread::get_id();
+  std::vector<int> ids;
   {
     std::lock_guard<std::mutex> guard(listenerLock_);
-    for (const auto& [id, callback] : listeners_) callbacks.push_back(callback);
+    for (const auto& entry : listeners_) ids.push_back(entry.first);
   }
   for (const auto& path : paths) {
-    for (const auto& callback : callbacks) callback(event, path);
+    for (int id : ids) {
+      // Called outside the lock (a listener may plug, unplug or stop listening), but only
+      // while still registered, and marked as running so that a removal waits for it.
+      std::shared_ptr<const DeviceChangeCallback> callback;
+      std::multimap<int, std::thread::id>::iterator mark;
+      {
+        std::lock_guard<std::mutex> guard(listenerLock_);
+        auto it = listeners_.find(id);
+        if (it == listeners_.end()) continue;
+        callback = it->second;
+        mark = delivering_.emplace(id, self);
+      }
+      (*callback)(event, path);
+      callback.reset();  // a removed listener's callback is destroyed before the wait ends
+      {
+        std::lock_guard<std::mutex> guard(listenerLock_);
+        delivering_.erase(mark);
+      }
+      delivered_.notify_all();
+    }
   }
 }

@@ -3,11 +3,13 @@
 // emulator back end enumerates it; tests and the "try without hardware" mode plug and
 // unplug devices, and listeners hear each interface arrive and leave with its interface
 // path text, as from the udev monitor. Thread-safe.
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/clock.h"
@@ -42,8 +44,12 @@ class SimulatedBus {
   // The plugged device that owns the path and the interface number; null when none.
   std::shared_ptr<SimulatedDevice> Find(const std::string& path, int* interfaceNumber) const;
 
-  // Hears arrivals and removals (one call per interface). Answers an id for RemoveListener.
+  // Hears arrivals and removals (one call per interface), on the thread that plugs or
+  // unplugs. Answers an id for RemoveListener.
   int AddListener(DeviceChangeCallback callback);
+  // The listener is not called any more once this returns: a call in progress on another
+  // thread is waited for. Called from the listener itself, it does not wait for its own
+  // call. Safe for an id already removed (it then waits for calls still in progress).
   void RemoveListener(int id);
 
  private:
@@ -57,6 +63,9 @@ class SimulatedBus {
   std::vector<std::shared_ptr<SimulatedDevice>> devices_;
   int nextNode_ = 0;
   std::mutex listenerLock_;
-  std::map<int, DeviceChangeCallback> listeners_;
+  std::condition_variable delivered_;  // a call to a listener returned
+  std::map<int, std::shared_ptr<const DeviceChangeCallback>> listeners_;
+  // The threads inside a call to each listener, by listener id.
+  std::multimap<int, std::thread::id> delivering_;
   int nextListener_ = 1;
 };

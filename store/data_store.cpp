@@ -2,10 +2,12 @@
 #include "store/data_store.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include "platform/folders.h"
+#include "store/database_file.h"
 #include "store/schema.h"
 #include "store/sqlite_statement.h"
 #include "store/store_internal.h"
@@ -15,11 +17,6 @@ using namespace store_internal;
 
 namespace {
 
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 bool ValidModelName(const std::wstring& name) {
   if (name.empty()) return false;
   for (wchar_t c : name) {
@@ -28,10 +25,15 @@ bool ValidModelName(const std::wstring& name) {
   return true;
 }
 
-constexpr int kOpenExistingFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;  // 65538
-constexpr int kCreateFlags =
-    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;  // 65542
-static_assert(kOpenExistingFlags == 0x10002 && kCreateFlags == 0x10006);
+// NOFOLLOW: a symbolic link planted at the file's path is refused, never written through.
+constexpr int kOpenExistingFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+constexpr int kCreateFlags = kOpenExistingFlags | SQLITE_OPEN_CREATE;
+
+bool IsDamage(int rc) {
+  rc &= 0xff;  // primary code of an extended one
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
 
 }  // namespace
 
@@ -44,7 +46,6 @@ DataStore::DataStore() = default;
 
 DataStore::~DataStore() {
   std::lock_guard<std::mutex> guard(lock_);
-  std::unique_lock<std::shared_mutex> conn(connection_);
   if (db_.Handle()) sqlite3_interrupt(db_.Handle());
   CloseLocked();
 }
@@ -61,66 +62,141 @@ bool DataStore::OpenForModel(const std::wstring& model_name) {
 
 bool DataStore::OpenForModel(const std::wstring& data_folder, const std::wstring& model_name) {
   std::lock_guard<std::mutex> guard(lock_);
-  std::unique_lock<std::shared_mutex> conn(connection_);
   if (!ValidModelName(model_name)) {
     CloseLocked();
     path_.clear();
+    problem_ = StoreOpenProblem::kRefused;
     return false;
   }
   path_ = Utf8FromWide(DatabasePath(data_folder, model_name));
-  // A connection to another model's file (or to a file deleted under it) is never
-  // reused for this one.
-  const bool exists = FileExists(path_);
-  if (db_.IsOpen() && (open_path_ != path_ || !exists)) CloseLocked();
-  bool result;
-  if (exists) {
-    result = db_.IsOpen() ? true : OpenExistingLocked();
-  } else {
-    result = CreateDatabaseLocked();
-  }
-  open_ = result;
-  return result;
-}
-
-bool DataStore::OpenExistingLocked() {
-  if (!db_.Open(path_.c_str(), key_.c_str(), kOpenExistingFlags)) return false;
-  open_path_ = path_;
-  // sqlite3_open_v2 reads nothing yet: read the schema now, so that a file that is not a
-  // database (or a damaged one) fails here instead of failing every later operation.
-  SQLiteStatement probe;
-  int rc = db_.Prepare(probe, "SELECT count(*) FROM sqlite_master");
-  if (rc == SQLITE_OK) rc = probe.Step();
-  probe.Finalize();
-  if (rc != SQLITE_ROW) {
-    CloseLocked();
-    return false;
-  }
-  // A file left empty (a crash right after it was created, or an empty file put there)
-  // is a valid empty database: give it the schema. On a complete file these
-  // "IF NOT EXISTS" statements change nothing.
-  for (const char* sql : store_schema::Statements()) db_.Execute(sql);
-  return true;
+  open_ = OpenPathLocked();
+  return open_;
 }
 
 bool DataStore::CreateDatabase() {
   std::lock_guard<std::mutex> guard(lock_);
-  std::unique_lock<std::shared_mutex> conn(connection_);
-  return CreateDatabaseLocked();
+  if (path_.empty()) return false;
+  open_ = OpenPathLocked();
+  return open_;
 }
 
-bool DataStore::CreateDatabaseLocked() {
-  if (db_.IsOpen() && open_path_ == path_) return true;
-  if (path_.empty()) return false;
-  if (!db_.Open(path_.c_str(), key_.c_str(), kCreateFlags)) {
-    open_path_.clear();
+StoreOpenProblem DataStore::LastOpenProblem() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return problem_;
+}
+
+bool DataStore::OpenPathLocked() {
+  problem_ = StoreOpenProblem::kNone;
+  const store_file::PathKind kind = store_file::KindOf(path_);
+  // A connection to another model's file (or to a file deleted or replaced under it) is
+  // never reused for this one.
+  if (db_.IsOpen() && (open_path_ != path_ || kind != store_file::PathKind::kRegular)) {
+    CloseLocked();
+  }
+  switch (kind) {
+    case store_file::PathKind::kOther:
+      problem_ = StoreOpenProblem::kRefused;
+      return false;
+    case store_file::PathKind::kMissing:
+      return CreateDatabaseLocked();
+    case store_file::PathKind::kRegular:
+      break;
+  }
+  if (!db_.IsOpen()) return OpenExistingLocked();
+  if (HasCompleteSchemaLocked() || ApplySchemaLocked()) return true;
+  CloseLocked();
+  problem_ = StoreOpenProblem::kUnavailable;
+  return false;
+}
+
+bool DataStore::OpenExistingLocked() {
+  if (!db_.Open(path_.c_str(), key_.c_str(), kOpenExistingFlags)) {
+    problem_ = store_file::KindOf(path_) == store_file::PathKind::kRegular
+                   ? StoreOpenProblem::kUnavailable
+                   : StoreOpenProblem::kRefused;
     return false;
   }
   open_path_ = path_;
+  // sqlite3_open_v2 reads nothing yet: check the pages now, so that a file that is not a
+  // database, or one with a sound header and damaged pages, fails here instead of failing
+  // every later operation.
+  problem_ = CheckPagesLocked();
+  // A file left empty (a crash right after it was created, or an empty file put there)
+  // is a valid empty database: give it the schema. A complete file is not written to.
+  if (problem_ == StoreOpenProblem::kNone && !HasCompleteSchemaLocked() &&
+      !ApplySchemaLocked()) {
+    problem_ = StoreOpenProblem::kUnavailable;
+  }
+  if (problem_ != StoreOpenProblem::kNone) {
+    CloseLocked();
+    return false;
+  }
+  store_file::MakePrivate(path_);
+  return true;
+}
+
+StoreOpenProblem DataStore::CheckPagesLocked() {
+  SQLiteStatement check;
+  int rc = db_.Prepare(check, "PRAGMA quick_check");
+  if (rc == SQLITE_OK) rc = check.Step();
+  if (rc == SQLITE_ROW) {
+    const char* verdict = check.GetText(0);
+    return verdict && std::string_view(verdict) == "ok" ? StoreOpenProblem::kNone
+                                                        : StoreOpenProblem::kDamaged;
+  }
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) return StoreOpenProblem::kNone;
+  return IsDamage(rc) ? StoreOpenProblem::kDamaged : StoreOpenProblem::kUnavailable;
+}
+
+bool DataStore::HasCompleteSchemaLocked() {
+  const std::vector<std::string>& names = store_schema::ObjectNames();
+  SQLiteStatement st;
+  if (db_.Prepare(st, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')") !=
+      SQLITE_OK) {
+    return false;
+  }
+  size_t found = 0;
+  while (st.Step() == SQLITE_ROW) {
+    const char* name = st.GetText(0);
+    if (name && std::find(names.begin(), names.end(), name) != names.end()) ++found;
+  }
+  return found == names.size();
+}
+
+bool DataStore::ApplySchemaLocked() {
+  // One transaction: the schema is there entirely or not at all.
+  if (db_.Execute("BEGIN") != SQLITE_OK) return false;
   bool all_ok = true;
   for (const char* sql : store_schema::Statements()) {
-    if (db_.Execute(sql) != SQLITE_OK) all_ok = false;
+    if (db_.Execute(sql) != SQLITE_OK) {
+      all_ok = false;
+      break;
+    }
   }
+  if (all_ok) all_ok = db_.Execute("COMMIT") == SQLITE_OK;
+  if (db_.InTransaction()) db_.Execute("ROLLBACK");
   return all_ok;
+}
+
+bool DataStore::CreateDatabaseLocked() {
+  // The file is made here, private to the user, so that SQLite opens an existing empty
+  // file instead of creating one with the default mode.
+  if (!store_file::CreatePrivateFile(path_)) {
+    problem_ = store_file::KindOf(path_) == store_file::PathKind::kMissing
+                   ? StoreOpenProblem::kUnavailable
+                   : StoreOpenProblem::kRefused;
+    return false;
+  }
+  if (db_.Open(path_.c_str(), key_.c_str(), kCreateFlags) && ApplySchemaLocked()) {
+    open_path_ = path_;
+    return true;
+  }
+  // A half-made file would later open as an empty database that every operation fails
+  // on: remove it, so that the next open creates it afresh.
+  CloseLocked();
+  store_file::RemoveWithJournals(path_);
+  problem_ = StoreOpenProblem::kUnavailable;
+  return false;
 }
 
 void DataStore::InsertDefaultConfig() {
@@ -139,7 +215,6 @@ void DataStore::InsertDefaultConfig() {
 
 void DataStore::Close() {
   std::lock_guard<std::mutex> guard(lock_);
-  std::unique_lock<std::shared_mutex> conn(connection_);
   CloseLocked();
 }
 
@@ -158,21 +233,16 @@ bool DataStore::DeleteDatabaseFile(const std::wstring& data_folder,
   if (!ValidModelName(model_name)) return false;
   const std::string path = Utf8FromWide(DatabasePath(data_folder, model_name));
   std::lock_guard<std::mutex> guard(lock_);
-  std::unique_lock<std::shared_mutex> conn(connection_);
   // Deleting the file under an open connection would keep writing into a file nobody can
   // reach; close it first.
   if (db_.IsOpen() && open_path_ == path) CloseLocked();
-  unlink((path + "-journal").c_str());
-  unlink((path + "-wal").c_str());
-  unlink((path + "-shm").c_str());
-  unlink(path.c_str());
-  return !FileExists(path);
+  store_file::RemoveWithJournals(path);
+  return store_file::KindOf(path) == store_file::PathKind::kMissing;
 }
 
 bool DataStore::ResetDatabase(const std::wstring& data_folder, const std::wstring& model_name) {
   {
     std::lock_guard<std::mutex> guard(lock_);
-    std::unique_lock<std::shared_mutex> conn(connection_);
     if (open_) CloseLocked();
   }
   DeleteDatabaseFile(data_folder, model_name);

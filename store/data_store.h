@@ -11,12 +11,24 @@
 // With the database closed every query is empty and every write fails.
 #include <cstdint>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "store/records.h"
 #include "store/sqlite_db.h"
+
+// Why the last open failed.
+enum class StoreOpenProblem {
+  kNone,
+  // Never opened: a model name that is not a file name, or something other than a regular
+  // file at the path (a symbolic link planted there, a folder, a pipe).
+  kRefused,
+  // The file is not a database, or its pages fail SQLite's check. It is left as it was:
+  // the caller may set it aside or reset it.
+  kDamaged,
+  // The file could not be opened or created (missing or unwritable folder, full disk).
+  kUnavailable,
+};
 
 class DataStore {
  public:
@@ -35,13 +47,20 @@ class DataStore {
   static std::wstring DatabasePath(const std::wstring& data_folder, const std::wstring& model);
   // Opens the model's file, or creates it with the schema when it does not exist. The
   // `db` folder must exist. Stores and returns the result in the open flag. Refuses model
-  // names that are empty or contain a path separator.
+  // names that are empty or contain a path separator, and never follows a symbolic link
+  // at the file's path. An existing file must pass SQLite's quick check (a file with a
+  // sound header and damaged pages is refused as damaged) and gets the tables it lacks;
+  // a connection already open to the file is reused once its schema is verified. A new
+  // file is created 0600 (its journals follow its mode); one whose creation fails (full
+  // disk) is removed again, so a later open starts afresh. LastOpenProblem() says why an
+  // open failed.
   bool OpenForModel(const std::wstring& data_folder, const std::wstring& model_name);
   // The same under GetDataFolder().
   bool OpenForModel(const std::wstring& model_name);
-  // Creates the file at the stored path and runs the 17 schema statements; true only
-  // when every statement succeeded. True at once when the file is already open.
+  // The same for the stored path: creates the file with the 17 schema statements (in one
+  // transaction) when it does not exist. False without a stored path.
   bool CreateDatabase();
+  StoreOpenProblem LastOpenProblem() const;
   // Writes the fourteen t_configdata rows of a fresh database.
   void InsertDefaultConfig();
   // Closes the connection and clears the open flag.
@@ -80,8 +99,6 @@ class DataStore {
   int32_t LoadLayerAssignments(int32_t profile, int32_t fn_layer, std::vector<KeyMacroData>& out);
   int32_t LoadProfileAssignments(int32_t profile, std::vector<KeyMacroData>& out);
   bool RenameMacroAssignments(int32_t macro_id, const std::wstring& description);
-  // These two do not take the store's lock; they rely on the connection's
-  // serialised mode.
   bool DeleteMacroAssignments(int32_t macro_id);
   bool DeleteProfileAssignments(int32_t profile);
   int32_t AddKeyOtherData(const std::wstring& description, const std::wstring& parameter,
@@ -117,6 +134,11 @@ class DataStore {
   // One transaction; returns the number of rows inserted (the list's size on success).
   int32_t AddKeyLights(const std::vector<KeyLightData>& lights);
   bool DeleteKeyLights();  // light_id 128, every profile
+  // Replaces the per-key colour set (light_id 128, every profile) with `lights` in one
+  // transaction: whatever happens to the process, the file holds either the old set or the
+  // new one. Returns the number of rows inserted (the list's size); on failure 0, and the
+  // old set stays.
+  int32_t ReplaceKeyLights(const std::vector<KeyLightData>& lights);
   int32_t LoadKeyLights(int32_t light_id, std::vector<KeyLightData>& out);
 
   // ---- music layer (t_musiclayer_data; profile 1, layer 1) ----
@@ -128,20 +150,25 @@ class DataStore {
   int32_t GetSelectedMusicLayer();
 
  private:
+  // Each sets problem_ when it fails.
+  bool OpenPathLocked();
   bool OpenExistingLocked();
   bool CreateDatabaseLocked();
+  StoreOpenProblem CheckPagesLocked();
+  bool HasCompleteSchemaLocked();
+  bool ApplySchemaLocked();
   void CloseLocked();
   bool ExecOk(const char* sql, std::initializer_list<int32_t> ints);
+  int32_t InsertKeyLightsLocked(const std::vector<KeyLightData>& lights);
 
   SQLiteDB db_;
-  // Held by every table operation, across prepare, bind, step and read-out.
+  // Held by every operation, across prepare, bind, step and read-out, and by opening and
+  // closing: no statement ever lands inside another thread's transaction.
   mutable std::mutex lock_;
-  // Guards the connection's life: opening and closing take it exclusively, the two
-  // lock-free operations share it, so they can never run on a closing connection.
-  mutable std::shared_mutex connection_;
   std::string path_;        // UTF-8 path of the model's file
   std::string open_path_;   // the file the connection has open
   std::string key_;         // always empty: no encryption
   int32_t model_id_ = 0;
   bool open_ = false;
+  StoreOpenProblem problem_ = StoreOpenProblem::kNone;
 };

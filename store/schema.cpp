@@ -41,6 +41,20 @@ const std::vector<const char*>& Statements() {
   return statements;
 }
 
+const std::vector<std::string>& ObjectNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    const std::string marker = "IF NOT EXISTS ";
+    for (const std::string sql : Statements()) {
+      const size_t start = sql.find(marker) + marker.size();
+      const size_t end = sql.find_first_of("( ", start);
+      out.push_back(sql.substr(start, end - start));
+    }
+    return out;
+  }();
+  return names;
+}
+
 const std::vector<std::pair<const wchar_t*, const wchar_t*>>& DefaultConfig() {
   static const std::vector<std::pair<const wchar_t*, const wchar_t*>> rows = {
       {L"version", L"1.0.1"},      {L"keyboard_layout", L"1"}, {L"fn_layer", L"0"},

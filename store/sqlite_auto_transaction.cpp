@@ -30,3 +30,8 @@ bool SQLiteAutoTransaction::Commit() {
   if (rc != SQLITE_OK && db_->InTransaction()) db_->Execute("ROLLBACK");
   return rc == SQLITE_OK;
 }
+
+void SQLiteAutoTransaction::Rollback() {
+  active_ = 0;
+  if (db_ && db_->InTransaction()) db_->Execute("ROLLBACK");
+}

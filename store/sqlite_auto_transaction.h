@@ -19,6 +19,8 @@ class SQLiteAutoTransaction {
   // example) the still-open transaction is rolled back so that the connection does not
   // stay inside it and swallow every later write.
   bool Commit();
+  // Undoes the transaction (when SQLite has not already done so); becomes inactive.
+  void Rollback();
   bool IsActive() const { return active_ != 0; }
 
  private:

@@ -101,15 +101,13 @@ bool DataStore::RenameMacroAssignments(int32_t macro_id, const std::wstring& des
 }
 
 bool DataStore::DeleteMacroAssignments(int32_t macro_id) {
-  // Without the store lock, by intent; the shared connection lock only keeps the
-  // connection from being closed under it.
-  std::shared_lock<std::shared_mutex> conn(connection_);
+  std::lock_guard<std::mutex> guard(lock_);
   return ExecOk("DELETE FROM t_key_macro_data WHERE macro_type = ? AND macro_value = ?",
                 {kMacroType, macro_id});
 }
 
 bool DataStore::DeleteProfileAssignments(int32_t profile) {
-  std::shared_lock<std::shared_mutex> conn(connection_);
+  std::lock_guard<std::mutex> guard(lock_);
   return ExecOk("DELETE FROM t_key_macro_data WHERE profile = ?", {profile});
 }
 

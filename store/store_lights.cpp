@@ -113,8 +113,32 @@ int32_t DataStore::LoadLights(int32_t profile, std::vector<LightData>& out) {
 
 int32_t DataStore::AddKeyLights(const std::vector<KeyLightData>& lights) {
   std::lock_guard<std::mutex> guard(lock_);
-  SQLiteStatement st;
   SQLiteAutoTransaction transaction(&db_);
+  const int32_t inserted = InsertKeyLightsLocked(lights);
+  if (!transaction.Commit()) return 0;
+  return inserted;
+}
+
+int32_t DataStore::ReplaceKeyLights(const std::vector<KeyLightData>& lights) {
+  std::lock_guard<std::mutex> guard(lock_);
+  SQLiteAutoTransaction transaction(&db_);
+  int32_t inserted = 0;
+  if (ExecOk("DELETE FROM t_key_light_data WHERE light_id = ?", {kPerKeyLightId})) {
+    inserted = InsertKeyLightsLocked(lights);
+  }
+  // Anything short of the whole new set is rolled back: the old set stays.
+  if (inserted != static_cast<int32_t>(lights.size())) {
+    transaction.Rollback();
+    return 0;
+  }
+  if (!transaction.Commit()) return 0;
+  return inserted;
+}
+
+// Inside the caller's transaction. A row that fails is skipped; when SQLite rolled the
+// whole transaction back (full disk, I/O error) the rest is not tried.
+int32_t DataStore::InsertKeyLightsLocked(const std::vector<KeyLightData>& lights) {
+  SQLiteStatement st;
   int32_t inserted = 0;
   // One preparation for the whole batch; each row rebinds and runs it again.
   if (db_.Prepare(st,
@@ -129,12 +153,10 @@ int32_t DataStore::AddKeyLights(const std::vector<KeyLightData>& lights) {
       if (IsOk(st.Step())) {
         ++inserted;
       } else if (!db_.InTransaction()) {
-        break;  // SQLite rolled the batch back (full disk, I/O error): stop here
+        return 0;  // SQLite rolled the batch back: nothing of it stays
       }
     }
   }
-  st.Finalize();
-  if (!transaction.Commit()) return 0;
   return inserted;
 }
 

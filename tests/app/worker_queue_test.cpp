@@ -16,13 +16,17 @@ struct CountingDialog : WaitDialogHandle {
 
 class CountingThread : public CThreadBasic {
  public:
+  ~CountingThread() override { Stop(); }
   std::atomic<int> cycles{0};
   std::atomic<bool> block{false};
+  std::atomic<bool> stop_from_inside{false};
+  std::atomic<int> inside_answer{-1};
 
  protected:
   void Run() override {
     ++cycles;
     while (block.load()) std::this_thread::yield();
+    if (stop_from_inside.exchange(false)) inside_answer = Stop() ? 1 : 0;
   }
 };
 
@@ -87,11 +91,30 @@ TEST(ThreadBasic, StartsOnceAndStopsPromptly) {
   EXPECT_TRUE(thread.Stop());
 }
 
-TEST(ThreadBasic, StopGivesUpOnAThreadStuckInItsCycle) {
+TEST(ThreadBasic, StopWaitsForTheCycleInProgressHoweverLongItTakes) {
   CountingThread thread;
   thread.block = true;
   ASSERT_TRUE(thread.Start());
   while (thread.cycles.load() == 0) std::this_thread::yield();
-  EXPECT_FALSE(thread.Stop(std::chrono::milliseconds(1)));
-  thread.block = false;  // the destructor then waits for the cycle to end
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] { stopped = thread.Stop(); });
+  while (!thread.StopRequested()) std::this_thread::yield();
+  EXPECT_FALSE(stopped.load());  // still inside its cycle: the stop has to wait
+  thread.block = false;
+  stopper.join();
+  EXPECT_TRUE(stopped.load());
+  EXPECT_EQ(thread.cycles.load(), 1);
+}
+
+TEST(ThreadBasic, ACycleThatStopsItsOwnThreadDoesNotWaitForItself) {
+  CountingThread thread;
+  thread.stop_from_inside = true;
+  ASSERT_TRUE(thread.Start());
+  while (thread.inside_answer.load() < 0) std::this_thread::yield();
+  EXPECT_EQ(thread.inside_answer.load(), 0);  // asked, could not wait
+  EXPECT_TRUE(thread.StopRequested());
+  EXPECT_TRUE(thread.Stop());  // joins the thread that ended by itself
+  ASSERT_TRUE(thread.Start());
+  EXPECT_FALSE(thread.StopRequested());
+  EXPECT_TRUE(thread.Stop());
 }

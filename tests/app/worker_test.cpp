@@ -233,15 +233,54 @@ TEST(KeyboardWorker, IdleCycleDrawsLiveColoursOnlyOnTheLightingPageOfStreamingFa
   EXPECT_EQ(empty.clock.NowUs(), before);  // not even a read time-out
 }
 
-TEST(KeyboardWorker, StopEndsTheThreadWithinOneSecond) {
+TEST(KeyboardWorker, StopEndsTheThread) {
   for (bool connected : {false, true}) {
     WorkerRig rig;
     if (connected) rig.ConnectCable();
     ASSERT_TRUE(rig.worker.Start());
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    EXPECT_TRUE(rig.worker.Stop(std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(rig.worker.Stop());
     EXPECT_FALSE(rig.worker.IsRunning());
   }
+}
+
+TEST(KeyboardWorker, DestroyedDuringASlowStartupItWaitsForTheRoutineToEnd) {
+  MonitorRig rig;
+  WorkerTaskQueue queue;
+  TaskTable tasks;
+  std::atomic<bool> scanning{false}, scanned{false};
+  rig.monitor.SetDriveLister([&] {
+    scanning = true;
+    // A drive scan slower than any stop used to wait for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    scanned = true;
+    return std::vector<UpdateDrive>{};
+  });
+  auto worker = std::make_unique<KeyboardWorker>(queue, tasks, rig.monitor, rig.view, &rig.clock);
+  std::atomic<int> hooks{0};
+  const std::string capture(64, 'x');  // keeps the hook's state on the heap
+  worker->SetStartupHook([&hooks, capture] { hooks += capture.empty() ? 0 : 1; });
+  queue.Append(TASK_STARTUP);
+  ASSERT_TRUE(worker->Start());
+  ASSERT_TRUE(Eventually([&] { return scanning.load(); }));
+  worker.reset();
+  EXPECT_TRUE(scanned.load());
+  EXPECT_EQ(hooks.load(), 0);  // asked to stop first: the rest of the start-up is skipped
+}
+
+TEST(KeyboardWorker, StopAsksALongRoutineToReturnAndWaitsForIt) {
+  WorkerRig rig;
+  std::atomic<bool> entered{false}, left{false};
+  rig.tasks.Register(TASK_UPDATE_FIRMWARE, [&] {
+    entered = true;
+    while (!rig.worker.StopRequested()) std::this_thread::yield();
+    left = true;
+  });
+  rig.queue.Append(TASK_UPDATE_FIRMWARE);
+  ASSERT_TRUE(rig.worker.Start());
+  ASSERT_TRUE(Eventually([&] { return entered.load(); }));
+  EXPECT_TRUE(rig.worker.Stop());
+  EXPECT_TRUE(left.load());
 }
 
 TEST(TaskTable, RoutinesAreRegisteredForKnownCodesOnly) {

@@ -72,6 +72,7 @@ TEST_F(StoreTest, FileThatIsNotADatabaseFailsToOpen) {
   WriteBytes(FileOf(L"K100"), std::string(4096, 'x'));
   EXPECT_FALSE(Open());
   EXPECT_FALSE(store_.IsOpen());
+  EXPECT_EQ(store_.LastOpenProblem(), StoreOpenProblem::kDamaged);
   std::vector<ProfileData> profiles;
   EXPECT_EQ(store_.LoadProfiles(profiles), 0);
   EXPECT_EQ(store_.AddProfile(ProfileData{}), 0);
@@ -89,14 +90,20 @@ TEST_F(StoreTest, DamagedPagesGiveFailuresNotCrashes) {
   const auto size = std::filesystem::file_size(FileOf(L"K100"));
   ASSERT_GT(size, 4096u);
   WriteBytes(FileOf(L"K100"), std::string(size - 4096, '\xA5'), 4096);  // all but page 1
-  EXPECT_TRUE(Open());  // the schema page is intact
+  const std::string damaged = FileBytes(FileOf(L"K100"));
+  // The header and schema page are sound, the rest is not: refused at open as damaged,
+  // the file left as it was for the caller to set aside.
+  EXPECT_FALSE(Open());
+  EXPECT_FALSE(store_.IsOpen());
+  EXPECT_EQ(store_.LastOpenProblem(), StoreOpenProblem::kDamaged);
+  EXPECT_EQ(FileBytes(FileOf(L"K100")), damaged);
   std::vector<ProfileData> profiles;
-  std::vector<MacroData> macros;
-  store_.LoadProfiles(profiles);
-  store_.LoadMacros(macros);
+  EXPECT_EQ(store_.LoadProfiles(profiles), 0);
   EXPECT_EQ(store_.AddProfile(ProfileData{}), 0);
   EXPECT_LT(store_.AddMacro(L"m"), 0);
   EXPECT_FALSE(store_.SetActiveProfile(1));
+  EXPECT_TRUE(store_.ResetDatabase(data_, L"K100"));
+  EXPECT_EQ(store_.AddProfile(ProfileData{}), 1);
 }
 
 TEST_F(StoreTest, ZeroLengthFileBecomesAnEmptyDatabase) {

@@ -1,6 +1,7 @@
 // Two threads, as the user interface and the worker, hammer different operations at
 // once: no write is lost and no operation sees another one half done.
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -52,7 +53,7 @@ TEST_F(StoreTest, UiAndWorkerThreadsLoseNoWriteAndNeverInterleave) {
       if (store_.GetActiveProfile() == 0) ++torn_active;
       // A batch holds the lock through its transaction: never a partial set.
       if (store_.LoadKeyLights(128, seen) % kBatch != 0) ++torn_batches;
-      store_.DeleteMacroAssignments(5000 + i);  // the lock-free one, matching nothing
+      store_.DeleteMacroAssignments(5000 + i);  // matching nothing
     }
   });
   ui.join();
@@ -81,7 +82,7 @@ TEST_F(StoreTest, CloseWhileAnotherThreadWorksIsSafe) {
   std::thread worker([&] {
     while (!stop) {
       store_.AddMacro(L"m");
-      store_.DeleteProfileAssignments(1);  // lock-free
+      store_.DeleteProfileAssignments(1);
       std::vector<MacroData> list;
       store_.LoadMacros(list);
     }
@@ -93,4 +94,52 @@ TEST_F(StoreTest, CloseWhileAnotherThreadWorksIsSafe) {
   stop = true;
   worker.join();
   EXPECT_EQ(RawQuery(FileOf(L"K100"), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+TEST_F(StoreTest, DeletesReportedDoneStayDoneWhenAnotherThreadsBatchRollsBack) {
+  ASSERT_TRUE(Open());
+  // Every per-key batch fails on its last row, and SQLite then rolls the whole batch
+  // back: a statement that slipped into that transaction would be undone with it.
+  constexpr int kBatch = 200;
+  ASSERT_EQ(store_.Database()->Execute(
+                "CREATE TEMP TRIGGER fail_batch BEFORE INSERT ON t_key_light_data "
+                "WHEN NEW.key_code = 200 BEGIN SELECT RAISE(ROLLBACK, 'batch refused'); END"),
+            SQLITE_OK);
+  std::vector<KeyLightData> batch(kBatch);
+  for (int k = 0; k < kBatch; ++k) batch[k] = KeyLightData{0, 1, 128, k + 1, 0};
+  const struct {
+    std::function<KeyMacroData(int)> row;
+    std::function<bool(int)> remove;
+  } kinds[] = {
+      {[](int i) { return KeyMacroData{0, 1, 0, 4, 0, L"", 3, 100 + i, 0, 0, L""}; },
+       [&](int i) { return store_.DeleteMacroAssignments(100 + i); }},
+      {[](int i) { return KeyMacroData{0, 50 + i, 0, 4, 0, L"", 2, 7, 0, 0, L""}; },
+       [&](int i) { return store_.DeleteProfileAssignments(50 + i); }},
+  };
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) {
+    for (const auto& kind : kinds) ASSERT_GT(store_.SaveKeyAssignment(kind.row(i)), 0);
+  }
+  std::atomic<bool> done{false};
+  std::atomic<int> batches{0};
+  std::thread lighting([&] {
+    while (!done) {
+      EXPECT_EQ(store_.AddKeyLights(batch), 0);
+      ++batches;
+    }
+  });
+  while (batches == 0) std::this_thread::yield();
+  int reported = 0;
+  for (int i = 0; i < kRows; ++i) {
+    for (const auto& kind : kinds) reported += kind.remove(i) ? 1 : 0;
+  }
+  done = true;
+  lighting.join();
+  EXPECT_GT(batches.load(), 0);
+  EXPECT_EQ(reported, 2 * kRows);
+  std::vector<KeyLightData> lights;
+  EXPECT_EQ(store_.LoadKeyLights(128, lights), 0);
+  store_.Close();
+  EXPECT_EQ(RawQuery(FileOf(L"K100"), "SELECT count(*) FROM t_key_macro_data"),
+            std::vector<std::string>{"0"});
 }

@@ -1,8 +1,6 @@
 // the file, its schema, fresh rows, models kept apart, reset.
 #include <sys/stat.h>
 
-#include <fstream>
-
 #include <thread>
 
 #include "platform/folders.h"
@@ -48,11 +46,6 @@ const char* kExpectedSchema =
     "backmode INTEGER, backb_right INTEGER, sel INTEGER);\n"
     "CREATE INDEX musiclayerindex ON t_musiclayer_data(layer_id);\n";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 TEST_F(StoreTest, FileLiesInDbFolderNamedAfterModel) {
@@ -97,12 +90,12 @@ TEST_F(StoreTest, SecondOpenCreatesNothing) {
   ASSERT_TRUE(Open());
   store_.Close();
   EXPECT_FALSE(store_.IsOpen());
-  const std::string before = ReadFile(FileOf(L"K100"));
+  const std::string before = FileBytes(FileOf(L"K100"));
   const auto version = RawQuery(FileOf(L"K100"), "PRAGMA schema_version");
   ASSERT_TRUE(Open());
   store_.Close();
   EXPECT_EQ(RawQuery(FileOf(L"K100"), "PRAGMA schema_version"), version);
-  EXPECT_EQ(ReadFile(FileOf(L"K100")), before);  // not a byte changed
+  EXPECT_EQ(FileBytes(FileOf(L"K100")), before);  // not a byte changed
 }
 
 TEST_F(StoreTest, SqliteShellShowsExactSchema) {

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,12 @@ inline std::vector<std::string> RawQuery(const std::string& file, const std::str
   sqlite3_finalize(st);
   sqlite3_close(db);
   return rows;
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline std::string Shell(const std::string& command) {
