@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "emulator/bus_hotplug.h"
-#include "emulator/sim_rig.h"
+#include "support/sim_rig.h"
 
 namespace {
 
