@@ -62,7 +62,9 @@ bool DataStore::OpenForModel(const std::wstring& model_name) {
 
 bool DataStore::OpenForModel(const std::wstring& data_folder, const std::wstring& model_name) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (!ValidModelName(model_name)) {
+  // Without an absolute data folder (no usable home) the path would be relative to
+  // whatever the current folder is: refuse rather than write a database there.
+  if (!ValidModelName(model_name) || data_folder.empty() || data_folder[0] != L'/') {
     CloseLocked();
     path_.clear();
     problem_ = StoreOpenProblem::kRefused;

@@ -114,3 +114,16 @@ TEST_F(StoreTest, OpeningAnOpenFileAgainVerifiesItsSchema) {
   EXPECT_GT(store_.AddLight(LightData{}), 0);
   EXPECT_EQ(SchemaObjects(FileOf(L"K100")), store_schema::ObjectNames().size());
 }
+
+TEST_F(StoreTest, ADataFolderThatIsNotAnAbsolutePathIsRefused) {
+  // Without a usable home the data folder is empty; a database must not appear in the
+  // current folder instead.
+  for (const std::wstring folder : {std::wstring(), std::wstring(L"relative/data")}) {
+    SCOPED_TRACE(Utf8FromWide(folder));
+    EXPECT_FALSE(store_.OpenForModel(folder, L"K100"));
+    EXPECT_FALSE(store_.IsOpen());
+    EXPECT_EQ(store_.LastOpenProblem(), StoreOpenProblem::kRefused);
+  }
+  EXPECT_FALSE(std::filesystem::exists("db/K100_data_v1.db"));
+  EXPECT_FALSE(std::filesystem::exists("relative"));
+}
