@@ -6,12 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tessel/core/control_host.h"
+#include "tessel/core/control_list.h"
 #include "tessel/core/export.h"
 #include "tessel/core/geometry.h"
 #include "tessel/core/messages.h"
@@ -268,10 +268,7 @@ class TESSEL_API MControl : public MObject {
   int run_timer_ = 0;
   int reserved3_ = 0;
   int image_ecm_ = 0;
-  std::vector<MControl*> areas_;
-  std::vector<MControl*> controls_;
-  mutable std::recursive_mutex area_lock_;
-  mutable std::recursive_mutex control_lock_;
+  ControlList children_;
   MControl* active_child_ = nullptr;
   int cache_width_ = 0;
   int cache_height_ = 0;
