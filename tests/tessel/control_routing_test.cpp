@@ -341,9 +341,9 @@ TEST(ControlRouting, TimerTicksReachVisibleRunningChildren) {
   c->SetRunTimer(1);
   c->SetControlVisible(0);
   EXPECT_EQ(t.root->OnTimer(), 1);
-  EXPECT_EQ(a->ticks, 1);
-  EXPECT_EQ(b->ticks, 0);
-  EXPECT_EQ(c->ticks, 0);
+  EXPECT_EQ(a->ticks.load(), 1);
+  EXPECT_EQ(b->ticks.load(), 0);
+  EXPECT_EQ(c->ticks.load(), 0);
   a->AddMTimer();
   ASSERT_EQ(t.host.fast_timer.size(), 1u);
   EXPECT_EQ(t.host.fast_timer[0], a);

@@ -7,11 +7,12 @@
 #include "window_test_support.h"
 
 using namespace window_test;
+using test_support::HeadlessWindowTest;
 using control_test::Probe;
 
 namespace {
 
-class RoutingTest : public HeadlessTest {
+class RoutingTest : public HeadlessWindowTest {
  protected:
   HWND Open(RecordingDialog& dlg, MRect rect = MRect(100, 100, 500, 400)) {
     HWND h = dlg.Create(nullptr, L"Routing", WS_POPUP, 0, rect);
