@@ -500,8 +500,10 @@ bool MControl::RemoveControl(MControl* child) {
   if (manager_ != nullptr && manager_->GetFocusControl() == child) manager_->SetFocusControl(nullptr);
   if (!children_.Remove(child)) return false;
   child->owner_ = nullptr;
-  child->parent_ = nullptr;  // a notification still on its way up goes nowhere
   ForgetChild(child);
+  // A notification still on its way up goes nowhere. Cleared only now: until the manager
+  // has forgotten the subtree, the fast-timer thread may walk up through it.
+  child->parent_ = nullptr;
   DestroyControl(child);
   return true;
 }
@@ -509,8 +511,8 @@ bool MControl::RemoveControl(MControl* child) {
 void MControl::RemoveAllControl() {
   for (MControl* c : TakeChildren()) {
     c->owner_ = nullptr;
-    c->parent_ = nullptr;
     ForgetChild(c);
+    c->parent_ = nullptr;
     DestroyControl(c);
   }
 }
