@@ -22,7 +22,8 @@ struct CloseCase {
   int result;
 };
 
-class ModalResultTest : public HeadlessWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+class ModalResultTest : public HeadlessWindowTest,
+                        public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ModalResultTest, ShowModalAnswersTheClosingResult) {
   RecordingDialog dlg;
