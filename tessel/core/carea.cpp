@@ -1,5 +1,6 @@
 #include "tessel/core/carea.h"
 
+#include "tessel/core/cairo_saved.h"
 #include "tessel/core/render.h"
 
 CArea::CArea(MObject* parent, unsigned id, const MRect& rect, int visible, int enabled)
@@ -42,12 +43,11 @@ void CArea::BuildCache(cairo_t* cache, cairo_t* target) {
     cairo_user_to_device(target, &x, &y);
     cairo_surface_t* below = cairo_get_target(target);
     cairo_surface_flush(below);
-    cairo_save(cache);
+    CairoSaved saved(cache);
     cairo_set_operator(cache, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cache, below, -x, -y);
     cairo_rectangle(cache, 0, 0, w, h);
     cairo_fill(cache);
-    cairo_restore(cache);
   }
 
   if (start_alpha_ != 0 || end_alpha_ != 0) {

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <thread>
 
+#include "tessel/core/cairo_saved.h"
+
 // ---- Placement --------------------------------------------------------------------------
 
 int PositionItem2Value(const FS_POSITION_ITEM& item, int a, int b) {
@@ -118,16 +120,7 @@ MControl::MControl(MObject* parent, unsigned id, const MRect& rect, int visible,
 MControl::~MControl() {
   // Deleted directly while still listed: leave the container first.
   if (MControl* owner = owner_.exchange(nullptr)) {
-    {
-      std::lock_guard guard(owner->control_lock_);
-      auto& list = owner->controls_;
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-    {
-      std::lock_guard guard(owner->area_lock_);
-      auto& list = owner->areas_;
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
+    owner->children_.Remove(this);
     if (owner->active_child_ == this) owner->active_child_ = nullptr;
   }
   // Children first, destroyed now: nothing can be routing into them while their container
@@ -472,15 +465,9 @@ void MControl::SetManager(ControlHost* manager) {
   InitControl(manager);
 }
 
-std::vector<MControl*> MControl::GetControls() const {
-  std::lock_guard guard(control_lock_);
-  return controls_;
-}
+std::vector<MControl*> MControl::GetControls() const { return children_.Controls(); }
 
-std::vector<MControl*> MControl::GetAreas() const {
-  std::lock_guard guard(area_lock_);
-  return areas_;
-}
+std::vector<MControl*> MControl::GetAreas() const { return children_.Areas(); }
 
 MControl* MControl::AddControl(MControl* child, unsigned kind) {
   if (child == nullptr || child == this) return nullptr;
@@ -488,27 +475,11 @@ MControl* MControl::AddControl(MControl* child, unsigned kind) {
   if (child->owner_ != nullptr) return nullptr;
   if (manager_ != nullptr) child->SetManager(manager_);
   child->owner_ = this;
-  if (kind == kControlKindArea) {
-    std::lock_guard guard(area_lock_);
-    areas_.push_back(child);
-  } else {
-    std::lock_guard guard(control_lock_);
-    controls_.push_back(child);
-  }
+  children_.Add(child, kind);
   return child;
 }
 
-MControl* MControl::GetControl(unsigned id) const {
-  for (MControl* c : GetControls()) {
-    if (c->id_ == id) return c;
-    if (MControl* found = c->GetControl(id)) return found;
-  }
-  for (MControl* a : GetAreas()) {
-    if (a->id_ == id) return a;
-    if (MControl* found = a->GetControl(id)) return found;
-  }
-  return nullptr;
-}
+MControl* MControl::GetControl(unsigned id) const { return children_.Find(id); }
 
 void MControl::ForgetChild(MControl* child) {
   if (active_child_ == child) active_child_ = nullptr;
@@ -527,27 +498,12 @@ void MControl::ForgetChild(MControl* child) {
 bool MControl::RemoveControl(MControl* child) {
   if (child == nullptr || child->owner_ != this) return false;
   if (manager_ != nullptr && manager_->GetFocusControl() == child) manager_->SetFocusControl(nullptr);
-  bool found = false;
-  {
-    std::lock_guard guard(control_lock_);
-    auto it = std::find(controls_.begin(), controls_.end(), child);
-    if (it != controls_.end()) {
-      controls_.erase(it);
-      found = true;
-    }
-  }
-  if (!found) {
-    std::lock_guard guard(area_lock_);
-    auto it = std::find(areas_.begin(), areas_.end(), child);
-    if (it != areas_.end()) {
-      areas_.erase(it);
-      found = true;
-    }
-  }
-  if (!found) return false;
+  if (!children_.Remove(child)) return false;
   child->owner_ = nullptr;
-  child->parent_ = nullptr;  // a notification still on its way up goes nowhere
   ForgetChild(child);
+  // A notification still on its way up goes nowhere. Cleared only now: until the manager
+  // has forgotten the subtree, the fast-timer thread may walk up through it.
+  child->parent_ = nullptr;
   DestroyControl(child);
   return true;
 }
@@ -555,23 +511,14 @@ bool MControl::RemoveControl(MControl* child) {
 void MControl::RemoveAllControl() {
   for (MControl* c : TakeChildren()) {
     c->owner_ = nullptr;
-    c->parent_ = nullptr;
     ForgetChild(c);
+    c->parent_ = nullptr;
     DestroyControl(c);
   }
 }
 
 std::vector<MControl*> MControl::TakeChildren() {
-  std::vector<MControl*> children;
-  {
-    std::lock_guard guard(area_lock_);
-    children.swap(areas_);
-  }
-  {
-    std::lock_guard guard(control_lock_);
-    children.insert(children.end(), controls_.begin(), controls_.end());
-    controls_.clear();
-  }
+  std::vector<MControl*> children = children_.TakeAll();
   active_child_ = nullptr;
   return children;
 }
@@ -643,10 +590,9 @@ cairo_t* PrepareCache(cairo_surface_t*& surface, cairo_t*& cr, int& cw, int& ch,
     cw = width;
     ch = height;
   } else {
-    cairo_save(cr);
+    CairoSaved saved(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
-    cairo_restore(cr);
   }
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
@@ -668,24 +614,26 @@ cairo_t* MControl::UpdateAnimateDC(cairo_t*, int width, int height) {
                       height);
 }
 
-void MControl::PaintCache(cairo_t* cr) const {
-  if (cache_surface_ == nullptr || cr == nullptr) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, rect_.left, rect_.top, cache_width_, cache_height_);
+namespace {
+
+// Copies a cache picture of the given size onto cr with its top-left corner at origin.
+void PaintCacheAt(cairo_t* cr, cairo_surface_t* cache, int width, int height, MPoint origin) {
+  if (cache == nullptr || cr == nullptr) return;
+  CairoSaved saved(cr);
+  cairo_rectangle(cr, origin.x, origin.y, width, height);
   cairo_clip(cr);
-  cairo_set_source_surface(cr, cache_surface_, rect_.left, rect_.top);
+  cairo_set_source_surface(cr, cache, origin.x, origin.y);
   cairo_paint(cr);
-  cairo_restore(cr);
+}
+
+}  // namespace
+
+void MControl::PaintCache(cairo_t* cr) const {
+  PaintCacheAt(cr, cache_surface_, cache_width_, cache_height_, rect_.TopLeft());
 }
 
 void MControl::PaintAnimateCache(cairo_t* cr) const {
-  if (animate_surface_ == nullptr || cr == nullptr) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, rect_.left, rect_.top, animate_width_, animate_height_);
-  cairo_clip(cr);
-  cairo_set_source_surface(cr, animate_surface_, rect_.left, rect_.top);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  PaintCacheAt(cr, animate_surface_, animate_width_, animate_height_, rect_.TopLeft());
 }
 
 void MControl::DrawThroughCache(cairo_t* cr, const MRect&) {
@@ -695,9 +643,10 @@ void MControl::DrawThroughCache(cairo_t* cr, const MRect&) {
   if (!cache_valid_ || cache_surface_ == nullptr || cache_width_ != w || cache_height_ != h) {
     cairo_t* cache = UpdateMemDC(cr, w, h);
     if (cache == nullptr) return;
-    cairo_save(cache);
-    BuildCache(cache, cr);
-    cairo_restore(cache);
+    {
+      CairoSaved saved(cache);
+      BuildCache(cache, cr);
+    }
     cairo_surface_flush(cache_surface_);
   }
   PaintCache(cr);

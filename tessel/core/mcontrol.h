@@ -6,12 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tessel/core/control_host.h"
+#include "tessel/core/control_list.h"
 #include "tessel/core/export.h"
 #include "tessel/core/geometry.h"
 #include "tessel/core/messages.h"
@@ -250,7 +250,12 @@ class TESSEL_API MControl : public MObject {
   ControlHost* manager_ = nullptr;
   unsigned id_ = 0;
   MRect rect_;
-  int visible_ = 1;
+  // Shared between threads: the fast-timer thread reads the visibility and the timer switch,
+  // and redraw requests from any thread write the cache and animation flags painting reads.
+  std::atomic<int> visible_{1};
+  std::atomic<int> run_timer_{0};
+  std::atomic<int> cache_valid_{0};
+  std::atomic<int> animating_{0};
   int enabled_ = 1;
   int drag_drop_ = 0;
   int response_ = 1;
@@ -263,15 +268,9 @@ class TESSEL_API MControl : public MObject {
   int focused_ = 0;
   int hot_key_ = 0;
   int hot_key_modifiers_ = 0;
-  int cache_valid_ = 0;
-  int animating_ = 0;
-  int run_timer_ = 0;
   int reserved3_ = 0;
   int image_ecm_ = 0;
-  std::vector<MControl*> areas_;
-  std::vector<MControl*> controls_;
-  mutable std::recursive_mutex area_lock_;
-  mutable std::recursive_mutex control_lock_;
+  ControlList children_;
   MControl* active_child_ = nullptr;
   int cache_width_ = 0;
   int cache_height_ = 0;

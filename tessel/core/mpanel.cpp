@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tessel/core/cairo_saved.h"
 #include "tessel/core/control_factory.h"
 
 MPanel::MPanel(MObject* parent, unsigned id, const MRect& rect, int visible)
@@ -100,15 +101,16 @@ void MPanel::DrawScrolledChildren(cairo_t* cr, const MRect& paint) {
   if (visible.IsEmpty()) return;
   ControlDispatchScope scope;
   const MRect content_paint = visible.Offset(offset.x, offset.y);
-  cairo_save(cr);
-  cairo_rectangle(cr, visible.left, visible.top, visible.Width(), visible.Height());
-  cairo_clip(cr);
-  cairo_translate(cr, -offset.x, -offset.y);
-  for (MControl* c : GetControls()) {
-    if (!IsOwnChild(c) || !c->IsVisible() || c == vscroll_ || c == hscroll_) continue;
-    c->Draw(cr, content_paint);
+  {
+    CairoSaved saved(cr);
+    cairo_rectangle(cr, visible.left, visible.top, visible.Width(), visible.Height());
+    cairo_clip(cr);
+    cairo_translate(cr, -offset.x, -offset.y);
+    for (MControl* c : GetControls()) {
+      if (!IsOwnChild(c) || !c->IsVisible() || c == vscroll_ || c == hscroll_) continue;
+      c->Draw(cr, content_paint);
+    }
   }
-  cairo_restore(cr);
   for (MControl* bar : {static_cast<MControl*>(vscroll_), static_cast<MControl*>(hscroll_)})
     if (bar != nullptr && IsOwnChild(bar) && bar->IsVisible()) bar->Draw(cr, paint);
 }

@@ -76,14 +76,7 @@ void PaintManager::OnDestroyMessage(HWND hwnd) {
 // ---- Controls ---------------------------------------------------------------------------------
 
 MControl* PaintManager::Attach(MControl* control, unsigned kind) {
-  if (control == nullptr) return nullptr;
-  if (kind == kControlKindArea) {
-    std::lock_guard guard(area_lock_);
-    areas_.push_back(control);
-  } else {
-    std::lock_guard guard(control_lock_);
-    controls_.push_back(control);
-  }
+  if (!top_level_.Add(control, kind)) return nullptr;
   control->SetManager(this);
   return control;
 }
@@ -109,48 +102,14 @@ MControl* PaintManager::AddControl(MControl* control, unsigned kind) {
   return Attach(control, kind);
 }
 
-MControl* PaintManager::GetControl(unsigned id) const {
-  for (MControl* c : GetControls()) {
-    if (c->GetControlID() == id) return c;
-    if (MControl* found = c->GetControl(id)) return found;
-  }
-  for (MControl* c : GetAreas()) {
-    if (c->GetControlID() == id) return c;
-    if (MControl* found = c->GetControl(id)) return found;
-  }
-  return nullptr;
-}
+MControl* PaintManager::GetControl(unsigned id) const { return top_level_.Find(id); }
 
-std::vector<MControl*> PaintManager::GetControls() const {
-  std::lock_guard guard(control_lock_);
-  return controls_;
-}
+std::vector<MControl*> PaintManager::GetControls() const { return top_level_.Controls(); }
 
-std::vector<MControl*> PaintManager::GetAreas() const {
-  std::lock_guard guard(area_lock_);
-  return areas_;
-}
+std::vector<MControl*> PaintManager::GetAreas() const { return top_level_.Areas(); }
 
 bool PaintManager::RemoveControl(MControl* control) {
-  if (control == nullptr) return false;
-  bool found = false;
-  {
-    std::lock_guard guard(control_lock_);
-    auto it = std::find(controls_.begin(), controls_.end(), control);
-    if (it != controls_.end()) {
-      controls_.erase(it);
-      found = true;
-    }
-  }
-  if (!found) {
-    std::lock_guard guard(area_lock_);
-    auto it = std::find(areas_.begin(), areas_.end(), control);
-    if (it != areas_.end()) {
-      areas_.erase(it);
-      found = true;
-    }
-  }
-  if (!found) return false;
+  if (!top_level_.Remove(control)) return false;
   const MRect rect = control->GetRect();
   OnControlDestroyed(control);
   MControl::DestroyControl(control);
@@ -158,24 +117,11 @@ bool PaintManager::RemoveControl(MControl* control) {
   return true;
 }
 
-void PaintManager::ClearControls() {
-  std::vector<MControl*> doomed;
-  {
-    std::lock_guard guard(control_lock_);
-    doomed.swap(controls_);
-  }
-  for (MControl* c : doomed) {
-    OnControlDestroyed(c);
-    MControl::DestroyControl(c);
-  }
-}
+void PaintManager::ClearControls() { DestroyTopLevel(top_level_.TakeControls()); }
 
-void PaintManager::ClearAreaControls() {
-  std::vector<MControl*> doomed;
-  {
-    std::lock_guard guard(area_lock_);
-    doomed.swap(areas_);
-  }
+void PaintManager::ClearAreaControls() { DestroyTopLevel(top_level_.TakeAreas()); }
+
+void PaintManager::DestroyTopLevel(const std::vector<MControl*>& doomed) {
   for (MControl* c : doomed) {
     OnControlDestroyed(c);
     MControl::DestroyControl(c);

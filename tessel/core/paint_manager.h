@@ -12,6 +12,7 @@
 
 #include "tessel/core/colour.h"
 #include "tessel/core/control_host.h"
+#include "tessel/core/control_list.h"
 #include "tessel/core/export.h"
 #include "tessel/core/fast_timer.h"
 #include "tessel/core/fonts.h"
@@ -185,17 +186,16 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   void EndPressOnDeactivate();
   bool HasWindow() const;
   void ForgetControl(MControl* control);
+  // Forgets and destroys controls taken off the top-level lists.
+  void DestroyTopLevel(const std::vector<MControl*>& doomed);
 
   HWND hwnd_ = nullptr;
   MObject* owner_ = nullptr;
   MDialog* dialog_ = nullptr;
   int initialised_ = 0;
 
-  mutable std::recursive_mutex area_lock_;
-  mutable std::recursive_mutex control_lock_;
+  ControlList top_level_;
   mutable std::mutex fast_lock_;
-  std::vector<MControl*> areas_;
-  std::vector<MControl*> controls_;
   std::vector<MControl*> fast_controls_;
   WindowTimers timers_;
 

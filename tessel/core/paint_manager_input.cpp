@@ -308,6 +308,9 @@ int PaintManager::OnLButtonUp(unsigned flags, MPoint point) {
 int PaintManager::OnLButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
   left_dblclk_ = 1;
+  // Like a press, a double click that arrives without a move first (the pointer was reported
+  // leaving in between) finds its control now.
+  if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
   if (hover_ != nullptr) {
     MControl* target = hover_;
     target->OnLButtonDblClk(flags, point);
@@ -347,6 +350,7 @@ int PaintManager::OnRButtonUp(unsigned flags, MPoint point) {
 int PaintManager::OnRButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
   right_dblclk_ = 1;
+  if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
   if (hover_ != nullptr) {
     MControl* target = hover_;
     target->OnRButtonDblClk(flags, point);

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "tessel/core/cairo_saved.h"
 #include "tessel/core/fonts.h"
 #include "tessel/core/render_internal.h"
 #include "base/text_utf.h"
@@ -105,11 +107,22 @@ int MRender::TransitionAlpha(int i, int n, int a, int b) {
 
 namespace {
 
+// Covers the rectangle with the context's source at opacity alpha (255 opaque).
+void FillWithAlpha(cairo_t* cr, MRect rect, int alpha) {
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  if (alpha >= 255) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha / 255.0);
+  }
+}
+
 // Blends src's rectangle onto dst's rectangle through an A8 mask laid over the
 // destination rectangle (mask pixel (0,0) at its top-left), stretching the source
 // when the sizes differ.
 void BlendThroughMask(cairo_t* dst, cairo_surface_t* src, MRect d, MRect s, cairo_surface_t* mask) {
-  cairo_save(dst);
+  CairoSaved saved(dst);
   cairo_rectangle(dst, d.left, d.top, d.Width(), d.Height());
   cairo_clip(dst);
   cairo_pattern_t* source = cairo_pattern_create_for_surface(src);
@@ -130,7 +143,6 @@ void BlendThroughMask(cairo_t* dst, cairo_surface_t* src, MRect d, MRect s, cair
   cairo_mask(dst, mp);
   cairo_pattern_destroy(mp);
   cairo_pattern_destroy(source);
-  cairo_restore(dst);
 }
 
 void Transition(cairo_t* dst, cairo_surface_t* src, MRect d, MRect s, int a, int b, bool vertical) {
@@ -205,16 +217,11 @@ void MRender::DrawGradient(cairo_t* cr, MRect rect, ARGB c1, ARGB c2, bool verti
                : cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
   cairo_pattern_add_color_stop_rgb(g, 0, ArgbRed(c1) / 255.0, ArgbGreen(c1) / 255.0, ArgbBlue(c1) / 255.0);
   cairo_pattern_add_color_stop_rgb(g, 1, ArgbRed(c2) / 255.0, ArgbGreen(c2) / 255.0, ArgbBlue(c2) / 255.0);
-  cairo_save(cr);
-  cairo_set_source(cr, g);
-  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
-  if (alpha >= 255) {
-    cairo_fill(cr);
-  } else {
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, alpha / 255.0);
+  {
+    CairoSaved saved(cr);
+    cairo_set_source(cr, g);
+    FillWithAlpha(cr, rect, alpha);
   }
-  cairo_restore(cr);
   cairo_pattern_destroy(g);
 }
 
@@ -225,11 +232,10 @@ void EllipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_line_to(cr, cx + rx * std::cos(a0), cy + ry * std::sin(a0));
     return;
   }
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, rx, ry);
   cairo_arc(cr, 0, 0, 1, a0, a1);
-  cairo_restore(cr);
 }
 
 }  // namespace
@@ -247,7 +253,7 @@ void MRender::DrawRoundRectange(cairo_t* cr, double x, double y, double width, d
   if (std::fabs(rx - ry) > 10) rx = ry = std::min(rx, ry);
   rx = std::clamp(rx, 0.0, width / 2);
   ry = std::clamp(ry, 0.0, height / 2);
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_new_path(cr);
   // Top edge, then arcs at 270, 0, 90 and 180 degrees.
   cairo_move_to(cr, x + rx, y);
@@ -270,18 +276,16 @@ void MRender::DrawRoundRectange(cairo_t* cr, double x, double y, double width, d
     cairo_stroke(cr);
   }
   cairo_new_path(cr);
-  cairo_restore(cr);
 }
 
 void MRender::DrawRectangle(cairo_t* cr, MRect rect, ARGB pen, double pen_width) {
   if (!cr || rect.IsEmpty() || pen_width <= 0) return;
-  cairo_save(cr);
+  CairoSaved saved(cr);
   SetSourceArgb(cr, pen);
   cairo_set_line_width(cr, pen_width);
   cairo_rectangle(cr, rect.left + pen_width / 2, rect.top + pen_width / 2, rect.Width() - pen_width,
                   rect.Height() - pen_width);
   cairo_stroke(cr);
-  cairo_restore(cr);
 }
 
 void MRender::DrawColor(cairo_t* cr, MRect rect, ARGB colour) {
@@ -514,8 +518,9 @@ void MRender::DrawTextW(cairo_t* cr, const std::wstring& text, MRect rect, ARGB 
   y = std::floor(y + 0.5);
   const bool clip = !(format & MDT_NOCLIP) &&
                     (x < rect.left || y < rect.top || x + tw > rect.right || y + th > rect.bottom);
+  std::optional<CairoSaved> saved;
   if (clip) {
-    cairo_save(cr);
+    saved.emplace(cr);
     cairo_rectangle(cr, rect.left, rect.top, W, H);
     cairo_clip(cr);
   }
@@ -523,7 +528,6 @@ void MRender::DrawTextW(cairo_t* cr, const std::wstring& text, MRect rect, ARGB 
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, e->layout);
   cairo_new_path(cr);
-  if (clip) cairo_restore(cr);
 }
 
 void MRender::DrawString(cairo_t* cr, const std::wstring& text, MRect rect, const MFont& font,
@@ -619,27 +623,19 @@ cairo_t* MRender::CreateCompatibleDC(cairo_surface_t* surface) {
 
 void MRender::BitBlt(cairo_t* dst, MRect rect, cairo_surface_t* src, int sx, int sy) {
   if (!dst || !src || rect.IsEmpty()) return;
-  cairo_save(dst);
+  CairoSaved saved(dst);
   cairo_set_operator(dst, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(dst, src, rect.left - sx, rect.top - sy);
   cairo_rectangle(dst, rect.left, rect.top, rect.Width(), rect.Height());
   cairo_fill(dst);
-  cairo_restore(dst);
 }
 
 void MRender::BitBlt(cairo_t* dst, MRect rect, cairo_surface_t* src, int sx, int sy,
                      int constant_alpha) {
   if (!dst || !src || rect.IsEmpty() || constant_alpha <= 0) return;
-  cairo_save(dst);
+  CairoSaved saved(dst);
   cairo_set_source_surface(dst, src, rect.left - sx, rect.top - sy);
-  cairo_rectangle(dst, rect.left, rect.top, rect.Width(), rect.Height());
-  if (constant_alpha >= 255) {
-    cairo_fill(dst);
-  } else {
-    cairo_clip(dst);
-    cairo_paint_with_alpha(dst, constant_alpha / 255.0);
-  }
-  cairo_restore(dst);
+  FillWithAlpha(dst, rect, constant_alpha);
 }
 
 namespace {

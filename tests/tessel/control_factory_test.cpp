@@ -197,13 +197,13 @@ TEST(ControlFactory, MControlDefaults) {
   EXPECT_EQ(c.IsFocusControl(), 0);
   EXPECT_EQ(c.SendMessageW(2, 0, 0), 0);
 
+  RecordingHost host;  // outlives the panel, which reports its destruction to it
   MPanel panel(&parent, 4, MRect());
   EXPECT_EQ(panel.GetEnableScroll(), 1);
   EXPECT_EQ(panel.GetVirtualHeight(), 0);
   EXPECT_EQ(panel.GetScrollVertical()->GetScrollMaxRange(), 1000);
   EXPECT_EQ(panel.GetScrollVertical()->GetScrollStep(), 10);
   EXPECT_EQ(panel.IsInitialised(), 0);
-  RecordingHost host;
   panel.SetManager(&host);
   EXPECT_EQ(panel.IsInitialised(), 1);
   EXPECT_EQ(panel.GetScrollVertical()->GetManager(), &host);

@@ -341,9 +341,9 @@ TEST(ControlRouting, TimerTicksReachVisibleRunningChildren) {
   c->SetRunTimer(1);
   c->SetControlVisible(0);
   EXPECT_EQ(t.root->OnTimer(), 1);
-  EXPECT_EQ(a->ticks, 1);
-  EXPECT_EQ(b->ticks, 0);
-  EXPECT_EQ(c->ticks, 0);
+  EXPECT_EQ(a->ticks.load(), 1);
+  EXPECT_EQ(b->ticks.load(), 0);
+  EXPECT_EQ(c->ticks.load(), 0);
   a->AddMTimer();
   ASSERT_EQ(t.host.fast_timer.size(), 1u);
   EXPECT_EQ(t.host.fast_timer[0], a);
@@ -461,8 +461,10 @@ TEST(ControlRouting, RemoveControlRefusesStrangers) {
 
 TEST(ControlRouting, TimerThreadWalksWhileTheUiThreadRebuildsTheList) {
   // Fast-timer ticks run on their own thread and walk the lists while the window's thread
-  // adds and removes children; removed children live until no walk can still reach them.
+  // adds and removes children and switches their timer and visibility; removed children
+  // live until no walk can still reach them.
   Tree t;
+  Probe* steady = t.Add(9, MRect(0, 0, 10, 10));
   std::atomic<bool> stop{false};
   std::atomic<int> ticks{0};
   std::thread timer([&] {
@@ -471,6 +473,11 @@ TEST(ControlRouting, TimerThreadWalksWhileTheUiThreadRebuildsTheList) {
       ticks.fetch_add(1);
     }
   });
+  // The window's thread switches a child's timer and visibility all through a few hundred walks.
+  for (int flip = 0, until = ticks.load() + 300; ticks.load() < until; ++flip) {
+    steady->SetRunTimer(flip % 2);
+    steady->SetVisible(flip % 2, 0);
+  }
   for (int round = 0; round < 300; ++round) {
     Probe* p = t.Add(10 + round % 5, MRect(0, 0, 10, 10));
     p->SetRunTimer(1);

@@ -2,6 +2,7 @@
 // Recording doubles for the control tests: a window host, a parent object and a probe control.
 #include <cairo.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ class Probe : public MControl {
 
   int downs = 0;
   int dblclks = 0;
-  int ticks = 0;
+  std::atomic<int> ticks{0};  // counted on the timer thread, read on the test's
   int builds = 0;
   int consume_move = 1;
   int consume_scroll = 0;

@@ -5,14 +5,15 @@
 #include "window_test_support.h"
 
 using namespace window_test;
+using test_support::HeadlessWindowTest;
 using control_test::Probe;
 
 namespace {
 
-class PaintTest : public HeadlessTest {
+class PaintTest : public HeadlessWindowTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    HeadlessWindowTest::SetUp();
     hwnd = dlg.Create(nullptr, L"Paint", WS_POPUP, 0, MRect(0, 0, 300, 200));
     a = dlg.AddProbe(1, MRect(20, 20, 120, 80));
     b = dlg.AddProbe(2, MRect(100, 60, 160, 120));  // above a, overlapping it
@@ -26,7 +27,7 @@ class PaintTest : public HeadlessTest {
   }
   void TearDown() override {
     dlg.DestroyWindow();
-    HeadlessTest::TearDown();
+    HeadlessWindowTest::TearDown();
   }
   HeadlessBackend::WindowState State() {
     HeadlessBackend::WindowState s;

@@ -7,11 +7,12 @@
 #include "window_test_support.h"
 
 using namespace window_test;
+using test_support::HeadlessWindowTest;
 using control_test::Probe;
 
 namespace {
 
-class RoutingTest : public HeadlessTest {
+class RoutingTest : public HeadlessWindowTest {
  protected:
   HWND Open(RecordingDialog& dlg, MRect rect = MRect(100, 100, 500, 400)) {
     HWND h = dlg.Create(nullptr, L"Routing", WS_POPUP, 0, rect);
@@ -141,13 +142,24 @@ TEST_F(RoutingTest, KeysGoToHoverFirstThenListUntilConsumed) {
   EXPECT_EQ(log.front(), "c3:key75");
 }
 
-TEST_F(RoutingTest, ClickAndDoubleClickReachTheDialogInOrder) {
+// The window may hear the pointer leave between the two clicks although it did not move (a
+// crossing reported as a capture ends); the double click still finds the control under it.
+class DoubleClickTest : public RoutingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DoubleClickTest, ClickAndDoubleClickReachTheDialogInOrder) {
+  const bool leave_between = GetParam();
   RecordingDialog dlg;
   HWND h = Open(dlg);
   Probe* p = dlg.AddProbe(11, MRect(20, 20, 120, 60));
   p->SetDblClk(1);
   p->SetNotifyDblClk(1);
   backend->Click(h, 30, 30);
+  Pump();
+  if (leave_between) {
+    backend->MouseLeave(h);
+    Pump();
+    ASSERT_EQ(dlg.paint_manager.GetHoverControl(), nullptr);
+  }
   backend->LButtonDblClk(h, 30, 30);
   backend->LButtonUp(h, 30, 30);
   Pump();
@@ -160,6 +172,8 @@ TEST_F(RoutingTest, ClickAndDoubleClickReachTheDialogInOrder) {
   EXPECT_EQ(p->dblclks, 1);
   EXPECT_EQ(dlg.paint_manager.GetFocusControl(), p);
 }
+
+INSTANTIATE_TEST_SUITE_P(LeaveBetween, DoubleClickTest, ::testing::Bool());
 
 TEST_F(RoutingTest, ControlRemovedDuringItsOwnNotificationIsForgotten) {
   RecordingDialog dlg;

@@ -1,27 +1,49 @@
 // Window timers, the message and progress overlay on the manual clock, and the fast timer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "window_test_support.h"
 
 using namespace window_test;
+using test_support::HeadlessWindowTest;
 using control_test::Probe;
 
 namespace {
 
-class TimersTest : public HeadlessTest {
+// The fast timer runs on a thread of its own with a steady clock, outside the back end's
+// manual clock: its tests wait for what they expect, up to a bound that only a fault reaches.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// Counts the ticks of its own fast timer.
+class TickCounter : public RKTimer {
+ public:
+  using RKTimer::OnMTimer;
+  void OnMTimer(unsigned) override { ticks.fetch_add(1); }
+  std::atomic<int> ticks{0};
+};
+
+class TimersTest : public HeadlessWindowTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    HeadlessWindowTest::SetUp();
     hwnd = dlg.Create(nullptr, L"Timers", WS_POPUP, 0, MRect(0, 0, 400, 300));
     dlg.ShowWindow(SW_SHOW);
     Pump();
   }
   void TearDown() override {
     dlg.DestroyWindow();
-    HeadlessTest::TearDown();
+    HeadlessWindowTest::TearDown();
   }
   RecordingDialog dlg;
   HWND hwnd = nullptr;
@@ -33,13 +55,13 @@ TEST_F(TimersTest, SetTimerAnswersOneThenZeroThenOneAfterKill) {
   EXPECT_EQ(pm.SetTimer(p, 3, 100), 1);
   EXPECT_EQ(pm.SetTimer(p, 3, 100), 0);
   Advance(350);
-  EXPECT_EQ(p->ticks, 3);
+  EXPECT_EQ(p->ticks.load(), 3);
   pm.KillTimer(p, 3);
   Advance(300);
-  EXPECT_EQ(p->ticks, 3);
+  EXPECT_EQ(p->ticks.load(), 3);
   EXPECT_EQ(pm.SetTimer(p, 3, 50), 1);
   Advance(100);
-  EXPECT_EQ(p->ticks, 5);
+  EXPECT_EQ(p->ticks.load(), 5);
   // Another key of the same control is a timer of its own.
   EXPECT_EQ(pm.SetTimer(p, 4, 100), 1);
   EXPECT_EQ(pm.GetWindowTimerCount(), 2u);
@@ -53,7 +75,7 @@ TEST_F(TimersTest, TimersOfRemovedControlsAndDestroyedWindowsAreIgnored) {
   ASSERT_EQ(pm.SetTimer(q, 1, 20), 1);
   pm.RemoveControl(p);
   Advance(100);
-  EXPECT_GE(q->ticks, 4);
+  EXPECT_GE(q->ticks.load(), 4);
   EXPECT_EQ(pm.GetWindowTimerCount(), 1u);
   // Messages and timers queued for a window that is gone come to nothing.
   WindowSystem::Get().PostMessageW(hwnd, WM_TIMER, 17, 0);
@@ -126,17 +148,19 @@ TEST_F(TimersTest, FastTimerTicksVisibleRunningControlsOnItsThread) {
   const unsigned id = dlg.SetMTimer(10);
   ASSERT_NE(id, 0u);
   EXPECT_EQ(RKTimer::GetFSTimer(id), &dlg.paint_manager);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (running->ticks < 5 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(WaitUntil([&] { return running->ticks.load() >= 5; }));
   dlg.KillMTimer(id);
-  EXPECT_GE(running->ticks, 5);
-  EXPECT_EQ(hidden->ticks, 0);
-  EXPECT_EQ(idle->ticks, 0);
+  EXPECT_EQ(hidden->ticks.load(), 0);
+  EXPECT_EQ(idle->ticks.load(), 0);
   EXPECT_EQ(RKTimer::GetFSTimer(id), nullptr);
-  const int after_kill = running->ticks;
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(running->ticks, after_kill);
+  // Every timer ticks on the one timer thread, so a 1 ms timer ticking more than ten times
+  // spans a whole period of the killed one: had it survived, it would have ticked meanwhile.
+  const int after_kill = running->ticks.load();
+  TickCounter later;
+  const unsigned later_id = later.SetTimer(1);
+  ASSERT_TRUE(WaitUntil([&] { return later.ticks.load() > 10; }));
+  later.KillTimer(later_id);
+  EXPECT_EQ(running->ticks.load(), after_kill);
 }
 
 TEST_F(TimersTest, CaretBlinksOnlyWhileItsOwnerHasTheFocus) {

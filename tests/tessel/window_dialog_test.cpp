@@ -10,10 +10,11 @@
 #include "window_test_support.h"
 
 using namespace window_test;
+using test_support::HeadlessWindowTest;
 
 namespace {
 
-using DialogTest = HeadlessTest;
+using DialogTest = HeadlessWindowTest;
 
 struct CloseCase {
   const char* name;
@@ -21,7 +22,8 @@ struct CloseCase {
   int result;
 };
 
-class ModalResultTest : public HeadlessTest, public ::testing::WithParamInterface<CloseCase> {};
+class ModalResultTest : public HeadlessWindowTest,
+                        public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ModalResultTest, ShowModalAnswersTheClosingResult) {
   RecordingDialog dlg;
@@ -92,7 +94,7 @@ struct CentreCase {
   MPoint expected;
 };
 
-class CentreTest : public HeadlessTest, public ::testing::WithParamInterface<CentreCase> {};
+class CentreTest : public HeadlessWindowTest, public ::testing::WithParamInterface<CentreCase> {};
 
 TEST_P(CentreTest, CentresOnReferenceOrWorkAreaAndStaysInside) {
   const CentreCase& c = GetParam();
@@ -254,7 +256,8 @@ TEST_F(DialogTest, MessagesFromOtherThreadsArriveOnTheUIThread) {
     answer = WindowSystem::Get().SendMessageW(h, WM_USER + 6, 0, 0);
     WindowSystem::Get().PostMessageW(h, WM_TESSEL_ENDDIALOG, IDOK, 0);
   });
-  backend->SetIdleHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+  // The loop would wait for the worker: let it run.
+  backend->SetIdleHook([] { std::this_thread::yield(); });
   EXPECT_EQ(dlg.ShowModal(), IDOK);
   worker.join();
   EXPECT_EQ(answer.load(), 42);
@@ -265,13 +268,12 @@ TEST_F(DialogTest, MessagesFromOtherThreadsArriveOnTheUIThread) {
 TEST_F(DialogTest, SendFromAnotherThreadToAWindowThatGoesAwayAnswersZero) {
   RecordingDialog dlg;
   HWND h = dlg.Create(nullptr, L"Gone", WS_POPUP, 0, MRect(0, 0, 200, 100));
-  std::atomic<bool> sent{false};
-  std::thread worker([&] {
-    sent = true;
-    EXPECT_EQ(WindowSystem::Get().SendMessageW(h, WM_USER + 9, 0, 0), 0);
-  });
-  while (!sent) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Pump();
+  ASSERT_FALSE(backend->IsWakePending());
+  std::thread worker(
+      [&] { EXPECT_EQ(WindowSystem::Get().SendMessageW(h, WM_USER + 9, 0, 0), 0); });
+  // The send is queued (it wakes the loop) and its caller waits when the window goes.
+  while (!backend->IsWakePending()) std::this_thread::yield();
   dlg.DestroyWindow();
   worker.join();
   EXPECT_TRUE(dlg.user_messages.empty());

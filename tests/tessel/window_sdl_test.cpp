@@ -33,18 +33,21 @@ class SdlWindowTest : public ::testing::Test {
   }
   void TearDown() override { WindowSystem::Get().Reset(); }
 
-  // Dispatches messages until the condition holds or the time is up.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
+  // Dispatches messages until the condition holds; false when the bound, which only a fault
+  // reaches, passes first. Between rounds it polls the X server every 2 ms.
+  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
+    for (;;) {
       WindowSystem::Get().PumpPending();
-      if (done && done()) return true;
+      if (done()) return true;
+      if (Clock::now() >= until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return done ? done() : true;
   }
-  // Runs xdotool while the UI thread keeps dispatching (a window drag reads the live pointer).
-  void Xdo(const std::string& args) {
+  // Runs xdotool while the UI thread keeps dispatching (a window drag reads the live pointer),
+  // then dispatches until what the input should have caused has happened. False when it does
+  // not happen within the bound.
+  bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
     std::atomic<bool> finished{false};
     std::thread t([&] {
       const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
@@ -53,7 +56,7 @@ class SdlWindowTest : public ::testing::Test {
     });
     PumpUntil([&] { return finished.load(); }, 10000);
     t.join();
-    PumpUntil(nullptr, 150);
+    return PumpUntil(arrived);
   }
 
   SdlBackend* sdl = nullptr;
@@ -93,23 +96,26 @@ TEST_F(SdlWindowTest, DialogDrivenByXdotoolReceivesNotificationsInOrder) {
   ASSERT_NE(h, nullptr);
   dlg.ShowWindow(SW_SHOW);
   ASSERT_TRUE(PumpUntil([&] { return dlg.paint_manager.GetPaintCount() > 0; }));
-  PumpUntil(nullptr, 300);
 
-  Xdo("mousemove 250 180");
-  Xdo("click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  Xdo("mousemove 370 180 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  Xdo("mousemove 250 180 click --repeat 2 --delay 80 1");
-  PumpUntil([&] { return Codes(dlg.notes, 10).size() >= 6; });
+  // Single clicks on two controls, then a double click on the first. Clicks far apart never
+  // pair into a double click, however quickly they follow each other.
+  auto hovering = [&](unsigned id) {
+    MControl* hover = dlg.paint_manager.GetHoverControl();
+    return hover != nullptr && hover->GetControlID() == id;
+  };
+  ASSERT_TRUE(Xdo("mousemove 250 180", [&] { return hovering(10); }));
+  ASSERT_TRUE(Xdo("click 1", [&] { return Codes(dlg.notes, 10).size() >= 2; }));
+  ASSERT_TRUE(Xdo("mousemove 370 180 click 1", [&] { return Codes(dlg.notes, 11).size() >= 2; }));
+  Xdo("mousemove 250 180 click --repeat 2 --delay 80 1",
+      [&] { return Codes(dlg.notes, 10).size() >= 6; });
   EXPECT_EQ(Codes(dlg.notes, 10), (std::vector<unsigned>{1, 2, 1, 2, FSN_DBLCLK, 2}));
   EXPECT_EQ(Codes(dlg.notes, 11), (std::vector<unsigned>{1, 2}));
 
-  // Typing reaches the dialog as characters (the click above gave it the keyboard focus,
-  // even if a window of another test took it meanwhile).
-  Xdo("mousemove 480 350 click 1");
-  Xdo("type --delay 30 hi");
-  PumpUntil([&] { return dlg.chars.size() >= 2; });
+  // Typing reaches the dialog as characters (a click gives it the keyboard focus, even if a
+  // window of another test took it meanwhile).
+  SDL_Window* window = sdl->GetSdlWindow(h);
+  ASSERT_TRUE(Xdo("mousemove 480 350 click 1", [&] { return SDL_GetKeyboardFocus() == window; }));
+  Xdo("type --delay 30 hi", [&] { return dlg.chars.size() >= 2; });
   EXPECT_EQ(dlg.chars, L"hi");
 
   // The painted controls and a message overlay, saved from the window surface as an artefact.
@@ -128,13 +134,12 @@ TEST_F(SdlWindowTest, DialogDrivenByXdotoolReceivesNotificationsInOrder) {
   EXPECT_EQ(BmpPixel(s, 23, 183), 0xFEFEFEu);
   SDL_FreeSurface(s);
 
-  // A drag on a free spot moves the window with the pointer.
-  Xdo("mousemove 480 350");
-  Xdo("mousedown 1");
-  Xdo("mousemove 530 390");
-  Xdo("mousemove 580 410");
-  Xdo("mouseup 1");
-  PumpUntil([&] { return dlg.GetWindowRect().left == 300; }, 1000);
+  // A drag on a free spot moves the window with the pointer. It starts away from the last
+  // click, which a press on the same spot would turn into a double click.
+  auto& ws = WindowSystem::Get();
+  ASSERT_TRUE(Xdo("mousemove 490 300 mousedown 1", [&] { return ws.IsDragging(); }));
+  ASSERT_TRUE(Xdo("mousemove 540 340 mousemove 590 360 mouseup 1",
+                  [&] { return !ws.IsDragging(); }));
   EXPECT_EQ(dlg.GetWindowRect().TopLeft(), MPoint(300, 210));
   int x = 0, y = 0;
   SDL_GetWindowPosition(sdl->GetSdlWindow(h), &x, &y);
@@ -161,7 +166,10 @@ TEST_F(SdlWindowTest, WorkerPostAndSendReachTheModalDialogOnTheUIThread) {
   ASSERT_NE(h, nullptr);
   std::atomic<LRESULT> answer{0};
   std::thread worker([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The dialog shows itself as it enters its modal loop.
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!WindowSystem::Get().IsWindowVisible(h) && Clock::now() < until)
+      std::this_thread::yield();
     answer = WindowSystem::Get().SendMessageW(h, WM_USER + 6, 0, 0);
     WindowSystem::Get().PostMessageW(h, WM_USER + 5, 0, 0);
   });

@@ -1,43 +1,17 @@
 #pragma once
-// Helpers of the window tests: a headless window system with a manual clock, a dialog that
-// records what reaches it, and a probe control (control_test_support.h).
+// Helpers of the window tests: the headless window fixture (support/headless_window_test.h),
+// a dialog that records what reaches it, and a probe control (control_test_support.h).
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "control_test_support.h"
-#include "tessel/core/backend/headless_backend.h"
-#include "tessel/core/backend/window_system.h"
+#include "support/headless_window_test.h"
 #include "tessel/core/mdialog.h"
 
 namespace window_test {
-
-// Each test gets a fresh window system on a headless back end.
-class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
-  }
-  void TearDown() override { WindowSystem::Get().Reset(); }
-
-  // Dispatches everything due now.
-  int Pump() { return WindowSystem::Get().PumpPending(); }
-  // Moves the manual clock in steps, dispatching what falls due after each step.
-  void Advance(int ms, int step = 10) {
-    for (int t = 0; t < ms; t += step) {
-      backend->AdvanceClock(std::min(step, ms - t));
-      Pump();
-    }
-  }
-
-  HeadlessBackend* backend = nullptr;
-};
 
 struct Note {
   unsigned id;

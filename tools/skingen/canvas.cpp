@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include "tessel/core/cairo_saved.h"
+
 namespace skingen {
 
 namespace {
@@ -109,11 +111,12 @@ void DrawText(cairo_t* cr, const std::string& utf8, double x, double y, double w
   if (align == Align::kCentre) left = x + (w - logical.width) / 2.0;
   if (align == Align::kRight) left = x + w - logical.width;
   const double top = y + (h - logical.height) / 2.0;
-  cairo_save(cr);
-  cairo_move_to(cr, std::round(left), std::round(top));
-  SetColour(cr, rgb, alpha);
-  pango_cairo_show_layout(cr, layout);
-  cairo_restore(cr);
+  {
+    CairoSaved saved(cr);
+    cairo_move_to(cr, std::round(left), std::round(top));
+    SetColour(cr, rgb, alpha);
+    pango_cairo_show_layout(cr, layout);
+  }
   g_object_unref(layout);
 }
 
@@ -147,12 +150,11 @@ void ForEachCell(cairo_t* cr, const SkinImage& image,
                  const std::function<void(cairo_t*, int, double, double)>& paint) {
   for (int row = 0; row < image.rows; ++row) {
     for (int column = 0; column < image.columns; ++column) {
-      cairo_save(cr);
+      CairoSaved saved(cr);
       cairo_translate(cr, column * image.frame_width, row * image.frame_height);
       cairo_rectangle(cr, 0, 0, image.frame_width, image.frame_height);
       cairo_clip(cr);
       paint(cr, row * image.columns + column, image.frame_width, image.frame_height);
-      cairo_restore(cr);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tessel/core/cairo_saved.h"
 #include "tools/skingen/canvas.h"
 #include "tools/skingen/theme.h"
 
@@ -39,20 +40,20 @@ void DrawTile(cairo_t* cr, const Tile& tile, double x, double y) {
   cairo_surface_t* surface = tile.picture->surface;
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, tile.scale, tile.scale);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  {
+    CairoSaved saved(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, tile.scale, tile.scale);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+  }
   if (tile.zoomed) {
-    cairo_save(cr);
+    CairoSaved saved(cr);
     cairo_translate(cr, x + w + kPad, y);
     cairo_scale(cr, kZoom, kZoom);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
-    cairo_restore(cr);
   }
   std::string label = tile.picture->name + "  " + std::to_string(w) + "x" + std::to_string(h);
   DrawText(cr, label, x, y + tile.height + 2, kMaxTileWidth, kLabelHeight - 2, 11, theme::kTextDim,
@@ -72,12 +73,11 @@ void Place(cairo_t* cr, const SkinSet& skins, const std::string& name, double x,
   if (!picture) return;
   const int w = cairo_image_surface_get_width(picture->surface) / count;
   const int h = cairo_image_surface_get_height(picture->surface);
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
   cairo_set_source_surface(cr, picture->surface, x - index * w, y);
   cairo_paint(cr);
-  cairo_restore(cr);
 }
 
 // A rough main window (1280 x 720) built from the skins, to judge them together.
@@ -96,12 +96,11 @@ cairo_surface_t* WindowPreview(const SkinSet& skins) {
   if (const NamedSurface* level = Find(skins, "icon/icon_batteryvalue.png")) {
     const int s = (cairo_image_surface_get_width(level->surface) - 6) / 4, p = s + 1;
     for (int i = 0; i < 3; ++i) {
-      cairo_save(cr);
+      CairoSaved saved(cr);
       cairo_rectangle(cr, 1050 + 3 + p * i, 20, s, cairo_image_surface_get_height(level->surface));
       cairo_clip(cr);
       cairo_set_source_surface(cr, level->surface, 1050, 20);
       cairo_paint(cr);
-      cairo_restore(cr);
     }
   }
   Place(cr, skins, "icon/mode_24g.png", 990, 23);
@@ -118,12 +117,13 @@ cairo_surface_t* WindowPreview(const SkinSet& skins) {
   const char* layer[] = {"img_btn_layer_p.png", "img_btn_layer_n.png"};
   for (int i = 0; i < 4; ++i) {
     const double x = 340 + 130 * i;
-    cairo_save(cr);
-    cairo_translate(cr, x, 450);
-    // Nine-grid is the toolkit's job; a plain stretch is close enough to judge.
-    cairo_scale(cr, 2.0, 1.0);
-    Place(cr, skins, layer[i == 0 ? 0 : 1], 0, 0, i, 4);
-    cairo_restore(cr);
+    {
+      CairoSaved saved(cr);
+      cairo_translate(cr, x, 450);
+      // Nine-grid is the toolkit's job; a plain stretch is close enough to judge.
+      cairo_scale(cr, 2.0, 1.0);
+      Place(cr, skins, layer[i == 0 ? 0 : 1], 0, 0, i, 4);
+    }
     const char* states[] = {"Layer 1", "Hover", "Pressed", "Disabled"};
     DrawText(cr, states[i], x, 450, 120, 30, 13, i == 3 ? 0x808080 : theme::kWhite);
   }
@@ -133,18 +133,18 @@ cairo_surface_t* WindowPreview(const SkinSet& skins) {
   // A slider 400 wide at (340, 540) at value 50%: empty track, filled part, thumb.
   if (const NamedSurface* track = Find(skins, "img_slider_back.png")) {
     const int row = cairo_image_surface_get_height(track->surface) / 2;
-    cairo_save(cr);
-    cairo_rectangle(cr, 352, 555, 380, row);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, track->surface, 352, 555 - row);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_save(cr);
+    {
+      CairoSaved saved(cr);
+      cairo_rectangle(cr, 352, 555, 380, row);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, track->surface, 352, 555 - row);
+      cairo_paint(cr);
+    }
+    CairoSaved saved(cr);
     cairo_rectangle(cr, 350, 555, 190 + 10, row);
     cairo_clip(cr);
     cairo_set_source_surface(cr, track->surface, 350, 555);
     cairo_paint(cr);
-    cairo_restore(cr);
   }
   Place(cr, skins, "img_thumb.png", 340 + 190, 540, 1, 4);
   Place(cr, skins, "img_tip_bk.png", 700, 600);

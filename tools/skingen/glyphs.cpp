@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tessel/core/cairo_saved.h"
+
 namespace skingen {
 
 namespace {
@@ -40,8 +42,12 @@ void Paint(cairo_t* cr, Glyph glyph) {
     case Glyph::kMinimise: Line(cr, 6, 16, 18, 16); break;
     case Glyph::kGlobe:
       Circle(cr, 12, 12, 8.5);
-      cairo_save(cr); cairo_translate(cr, 12, 12); cairo_scale(cr, 0.45, 1);
-      Circle(cr, 0, 0, 8.5); cairo_restore(cr);
+      {
+        CairoSaved saved(cr);
+        cairo_translate(cr, 12, 12);
+        cairo_scale(cr, 0.45, 1);
+        Circle(cr, 0, 0, 8.5);
+      }
       Line(cr, 3.5, 12, 20.5, 12);
       break;
     case Glyph::kPlus: Line(cr, 12, 5, 12, 19); Line(cr, 5, 12, 19, 12); break;
@@ -181,7 +187,7 @@ bool Filled(Glyph glyph) {
 }  // namespace
 
 void DrawGlyph(cairo_t* cr, Glyph glyph, double x, double y, double size, Rgb rgb, double alpha) {
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, size / 24.0, size / 24.0);
   cairo_new_path(cr);
@@ -194,7 +200,6 @@ void DrawGlyph(cairo_t* cr, Glyph glyph, double x, double y, double size, Rgb rg
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (Filled(glyph)) cairo_fill_preserve(cr);
   cairo_stroke(cr);
-  cairo_restore(cr);
 }
 
 }  // namespace skingen

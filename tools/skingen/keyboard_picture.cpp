@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tessel/core/cairo_saved.h"
 #include "tools/skingen/canvas.h"
 #include "tools/skingen/keyboard_style.h"
 
@@ -26,12 +27,11 @@ void DrawKey(cairo_t* cr, const LayoutKey& key) {
   double size = symbol ? kSymbolLabelSize : kLabelSize;
   const double room = face_w - 8;
   while (size > 6 && TextWidth(cr, key.name, size, true) > room) size -= 1;
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_rectangle(cr, key.x + kFaceLeft, key.y + kFaceTop, face_w, face_h);
   cairo_clip(cr);
   DrawText(cr, key.name, key.x + kFaceLeft + 4, key.y + kFaceTop + 2, room, 16, size, kLabel,
            Align::kLeft, true);
-  cairo_restore(cr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and connection pictures, the device list rows and the tab strip.
 #include <cmath>
 
+#include "tessel/core/cairo_saved.h"
 #include "tools/skingen/glyphs.h"
 #include "tools/skingen/painters.h"
 #include "tools/skingen/theme.h"
@@ -50,7 +51,7 @@ void PaintCaption(cairo_t* cr, const SkinImage& image) {
 
 // The brand mark: a two-stroke "V" in the accent colour.
 void PaintMark(cairo_t* cr, double x, double y, double size) {
-  cairo_save(cr);
+  CairoSaved saved(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, size / 24.0, size / 24.0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -67,7 +68,6 @@ void PaintMark(cairo_t* cr, double x, double y, double size) {
   cairo_line_to(cr, 12, 10.5);
   cairo_line_to(cr, 15, 5);
   cairo_stroke(cr);
-  cairo_restore(cr);
 }
 
 void PaintLogo(cairo_t* cr, const SkinImage& image) {

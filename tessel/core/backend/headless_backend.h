@@ -48,6 +48,9 @@ class TESSEL_API HeadlessBackend : public Backend {
   // modal loop from here). Without a hook such a wait posts WM_QUIT so a test cannot hang.
   void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
   int StallCount() const { return stalls_; }
+  // Another thread asked the waiting loop to wake (a message sent or posted, a redraw or a
+  // timer from outside the UI thread) and no wait has taken the request yet.
+  bool IsWakePending() const { return woken_.load(); }
 
   // ---- Desktop ----------------------------------------------------------------------------------
   void SetWorkArea(const MRect& rect) { work_area_ = rect; }
