@@ -43,7 +43,8 @@ sanitize: deps
 FORMAT_DIRS := base xml protocol tessel platform store device emulator keys lighting update app \
 	tests bench fuzz tools
 format: deps
-	find $(wildcard $(FORMAT_DIRS)) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+	find $(wildcard $(FORMAT_DIRS)) \( -name '*.cpp' -o -name '*.h' \) -print0 \
+	  | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan
