@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz sanitize format clean
 
 all: build
 
@@ -33,5 +33,18 @@ bench: build
 fuzz: deps
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/run-fuzzers
 
+# Every test program under AddressSanitizer + UBSan (build-asan) and the threaded folders'
+# under ThreadSanitizer (build-tsan); suppressions in scripts/sanitizers/.
+sanitize: deps
+	@JOBS=$(JOBS) scripts/run-sanitizers
+
+# The house style (.clang-format) applied in place to the sources, tests, benchmarks,
+# fuzz targets and tools.
+FORMAT_DIRS := base xml protocol tessel platform store device emulator keys lighting update app \
+	tests bench fuzz tools
+format: deps
+	find $(wildcard $(FORMAT_DIRS)) \( -name '*.cpp' -o -name '*.h' \) -print0 \
+	  | xargs -0 clang-format -i
+
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan
