@@ -24,23 +24,23 @@ KeyboardWorker::~KeyboardWorker() {
 }
 
 void KeyboardWorker::SetLiveLightingHook(std::function<void()> hook) {
-  std::lock_guard guard(hookLock_);
-  liveLightingHook_ = std::move(hook);
+  std::lock_guard guard(hook_lock_);
+  live_lighting_hook_ = std::move(hook);
 }
 
 void KeyboardWorker::SetStartupHook(std::function<void()> hook) {
-  std::lock_guard guard(hookLock_);
-  startupHook_ = std::move(hook);
+  std::lock_guard guard(hook_lock_);
+  startup_hook_ = std::move(hook);
 }
 
 void KeyboardWorker::Startup() {
-  if (startedUp_.exchange(true)) return;  // once per run of the program
+  if (started_up_.exchange(true)) return;  // once per run of the program
   monitor_.RefreshDevice();
   if (StopRequested()) return;  // the rest would only delay the stop
   std::function<void()> hook;
   {
-    std::lock_guard guard(hookLock_);
-    hook = startupHook_;
+    std::lock_guard guard(hook_lock_);
+    hook = startup_hook_;
   }
   if (hook) hook();
 }
@@ -81,8 +81,8 @@ void KeyboardWorker::IdleWork() {
   if (view_.LightingPageShown() && FamilyOf(monitor_.DeviceType()).streams_live_colours) {
     std::function<void()> hook;
     {
-      std::lock_guard guard(hookLock_);
-      hook = liveLightingHook_;
+      std::lock_guard guard(hook_lock_);
+      hook = live_lighting_hook_;
     }
     if (hook) hook();
   }

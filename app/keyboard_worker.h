@@ -54,8 +54,8 @@ class KeyboardWorker : public CThreadBasic {
   ConnectionView& view_;
   Clock* clock_;
 
-  std::mutex hookLock_;
-  std::function<void()> liveLightingHook_;
-  std::function<void()> startupHook_;
-  std::atomic<bool> startedUp_{false};
+  std::mutex hook_lock_;
+  std::function<void()> live_lighting_hook_;
+  std::function<void()> startup_hook_;
+  std::atomic<bool> started_up_{false};
 };

@@ -6,8 +6,8 @@ bool CThreadBasic::Start() {
   std::lock_guard guard(lock_);
   if (running_ || !finished_) return false;
   if (thread_.joinable()) thread_.join();  // a run that stopped itself and has ended
-  intervalMs_ = 16;
-  startTime_ = std::chrono::steady_clock::now();
+  interval_ms_ = 16;
+  start_time_ = std::chrono::steady_clock::now();
   running_ = true;
   finished_ = false;
   stop_requested_ = false;
@@ -24,7 +24,7 @@ void CThreadBasic::ThreadProc() {
       guard.unlock();
       Run();
       guard.lock();
-      wake_.wait_for(guard, std::chrono::milliseconds(intervalMs_), [this] { return !running_; });
+      wake_.wait_for(guard, std::chrono::milliseconds(interval_ms_), [this] { return !running_; });
     }
   } else {
     Run();

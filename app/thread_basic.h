@@ -33,8 +33,8 @@ class CThreadBasic {
   bool StopRequested() const { return stop_requested_.load(); }
 
   void SetLooping(bool looping) { looping_ = looping; }
-  int Interval() const { return intervalMs_; }
-  std::chrono::steady_clock::time_point StartTime() const { return startTime_; }
+  int Interval() const { return interval_ms_; }
+  std::chrono::steady_clock::time_point StartTime() const { return start_time_; }
 
  protected:
   // One cycle of the thread's work.
@@ -49,9 +49,9 @@ class CThreadBasic {
   bool running_ = false;
   bool finished_ = true;
   bool looping_ = true;
-  int intervalMs_ = 16;
+  int interval_ms_ = 16;
   std::atomic<bool> stop_requested_{false};
-  std::chrono::steady_clock::time_point startTime_{};
+  std::chrono::steady_clock::time_point start_time_{};
   std::thread thread_;
   std::thread::id thread_id_;  // of the current run, to recognise a stop from inside it
 };

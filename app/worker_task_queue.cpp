@@ -7,7 +7,7 @@ void WorkerTaskQueue::Append(int code) {
 
 bool WorkerTaskQueue::AppendIfIdle(int code) {
   std::lock_guard guard(lock_);
-  for (size_t i = frontStarted_ ? 1 : 0; i < codes_.size(); ++i) {
+  for (size_t i = front_started_ ? 1 : 0; i < codes_.size(); ++i) {
     if (codes_[i] == code) return false;
   }
   codes_.push_back(code);
@@ -17,14 +17,14 @@ bool WorkerTaskQueue::AppendIfIdle(int code) {
 std::optional<int> WorkerTaskQueue::BeginFront() {
   std::lock_guard guard(lock_);
   if (codes_.empty()) return std::nullopt;
-  frontStarted_ = true;
+  front_started_ = true;
   return codes_.front();
 }
 
 size_t WorkerTaskQueue::Waiting(int code) const {
   std::lock_guard guard(lock_);
   size_t count = 0;
-  for (size_t i = frontStarted_ ? 1 : 0; i < codes_.size(); ++i) count += codes_[i] == code;
+  for (size_t i = front_started_ ? 1 : 0; i < codes_.size(); ++i) count += codes_[i] == code;
   return count;
 }
 
@@ -37,7 +37,7 @@ std::optional<int> WorkerTaskQueue::Front() const {
 void WorkerTaskQueue::PopFront() {
   std::lock_guard guard(lock_);
   if (!codes_.empty()) codes_.pop_front();
-  frontStarted_ = false;
+  front_started_ = false;
 }
 
 bool WorkerTaskQueue::Empty() const {
@@ -52,15 +52,15 @@ size_t WorkerTaskQueue::Size() const {
 
 void WorkerTaskQueue::SetWaitDialog(WaitDialogHandle* dialog) {
   std::lock_guard guard(lock_);
-  waitDialog_ = dialog;
+  wait_dialog_ = dialog;
 }
 
 void WorkerTaskQueue::EndWaitDialog() {
   WaitDialogHandle* dialog;
   {
     std::lock_guard guard(lock_);
-    dialog = waitDialog_;
-    waitDialog_ = nullptr;
+    dialog = wait_dialog_;
+    wait_dialog_ = nullptr;
   }
   // Ended outside the lock: the dialog posts to the UI thread, which may be waiting on it.
   if (dialog) dialog->DoOK();

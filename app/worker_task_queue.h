@@ -39,6 +39,6 @@ class WorkerTaskQueue {
  private:
   mutable std::mutex lock_;
   std::deque<int> codes_;
-  bool frontStarted_ = false;  // the front code's routine is running
-  WaitDialogHandle* waitDialog_ = nullptr;
+  bool front_started_ = false;  // the front code's routine is running
+  WaitDialogHandle* wait_dialog_ = nullptr;
 };

@@ -31,13 +31,13 @@ void FakeClock::SleepMs(int ms) {
     std::lock_guard<std::mutex> guard(lock_);
     pauses_.push_back(ms);
   }
-  if (ms > 0) nowUs_ += int64_t{ms} * 1000;
+  if (ms > 0) now_us_ += int64_t{ms} * 1000;
 }
 
 void FakeClock::WaitUntil(std::condition_variable&, std::unique_lock<std::mutex>&,
                           int64_t deadlineUs) {
-  int64_t now = nowUs_.load();
-  while (now < deadlineUs && !nowUs_.compare_exchange_weak(now, deadlineUs)) {
+  int64_t now = now_us_.load();
+  while (now < deadlineUs && !now_us_.compare_exchange_weak(now, deadlineUs)) {
   }
 }
 

@@ -40,21 +40,21 @@ class SteadyClock final : public Clock {
 // recorded as pauses.
 class FakeClock final : public Clock {
  public:
-  explicit FakeClock(int64_t startUs = 1'000'000) : nowUs_(startUs) {}
-  int64_t NowUs() const override { return nowUs_.load(); }
+  explicit FakeClock(int64_t startUs = 1'000'000) : now_us_(startUs) {}
+  int64_t NowUs() const override { return now_us_.load(); }
   void SleepMs(int ms) override;
   void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                  int64_t deadlineUs) override;
 
   // Moves time forward without recording a pause.
-  void AdvanceUs(int64_t us) { nowUs_ += us; }
+  void AdvanceUs(int64_t us) { now_us_ += us; }
   std::vector<int> Pauses() const;
   void ClearPauses();
   // Sum of all recorded pauses in milliseconds.
   int64_t TotalPauseMs() const;
 
  private:
-  std::atomic<int64_t> nowUs_;
+  std::atomic<int64_t> now_us_;
   mutable std::mutex lock_;
   std::vector<int> pauses_;
 };

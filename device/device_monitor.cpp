@@ -33,12 +33,12 @@ DeviceMonitor::DeviceMonitor(KeyboardHid& hid, ConnectionView& view, FollowUpSin
                              Clock* clock)
     : hid_(hid),
       view_(view),
-      followUp_(std::move(followUp)),
+      follow_up_(std::move(followUp)),
       clock_(clock ? clock : &SteadyClock::Instance()),
-      listDrives_(ListUpdateDrives) {}
+      list_drives_(ListUpdateDrives) {}
 
 void DeviceMonitor::SetDriveLister(DriveLister lister) {
-  listDrives_ = lister ? std::move(lister) : DriveLister(ListUpdateDrives);
+  list_drives_ = lister ? std::move(lister) : DriveLister(ListUpdateDrives);
 }
 
 void DeviceMonitor::AddIdentity(const DeviceModeEntry& entry) {
@@ -59,12 +59,12 @@ std::vector<DeviceModeEntry> DeviceMonitor::Identities() const {
 
 void DeviceMonitor::SetDeviceType(int deviceType) {
   std::lock_guard guard(lock_);
-  deviceType_ = deviceType;
+  device_type_ = deviceType;
 }
 
 int DeviceMonitor::DeviceType() const {
   std::lock_guard guard(lock_);
-  return deviceType_;
+  return device_type_;
 }
 
 ConnectionState DeviceMonitor::State() const {
@@ -100,7 +100,7 @@ void DeviceMonitor::OnDeviceChange(DeviceChange event, const std::wstring& path)
       }
     }
   }
-  if (followUp) followUp_(*followUp);
+  if (followUp) follow_up_(*followUp);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -128,12 +128,12 @@ void DeviceMonitor::RescanTask() {
   }
   // A keyboard or receiver waiting in update mode gets its updater, once per rescan however
   // many drives of the kind are present.
-  const std::vector<UpdateDrive> drives = listDrives_();
+  const std::vector<UpdateDrive> drives = list_drives_();
   if (CountUpdateDrives(drives, kKeyboardUpdateProduct) > 0) {
-    followUp_(MonitorFollowUp::kKeyboardUpdateDrive);
+    follow_up_(MonitorFollowUp::kKeyboardUpdateDrive);
   }
   if (CountUpdateDrives(drives, kReceiverUpdateProduct) > 0) {
-    followUp_(MonitorFollowUp::kReceiverUpdateDrive);
+    follow_up_(MonitorFollowUp::kReceiverUpdateDrive);
   }
 }
 
@@ -203,12 +203,12 @@ void DeviceMonitor::ConnectionUpdate() {
   switch (NormalisedMode(mode)) {
     case kModeCable:
       ShowConnected(ConnectionKind::kCable);
-      followUp_(MonitorFollowUp::kConnectedByCable);
+      follow_up_(MonitorFollowUp::kConnectedByCable);
       break;
     case kModeReceiver:
       if (state.keyboardPresent) {
         ShowConnected(ConnectionKind::kReceiver);
-        followUp_(MonitorFollowUp::kConnectedByReceiver);
+        follow_up_(MonitorFollowUp::kConnectedByReceiver);
       } else {
         ShowDisconnected(ConnectionKind::kReceiver);
       }
@@ -261,9 +261,9 @@ void DeviceMonitor::StatusPoll() {
   }
 
   const int64_t now = clock_->NowMs();
-  if (!lastStatusRequestMs_) lastStatusRequestMs_ = now;
-  if (now - *lastStatusRequestMs_ < kStatusPollIntervalMs) return;
-  lastStatusRequestMs_ = now;
+  if (!last_status_request_ms_) last_status_request_ms_ = now;
+  if (now - *last_status_request_ms_ < kStatusPollIntervalMs) return;
+  last_status_request_ms_ = now;
 
   const ReportSequence request = StatusRequest(deviceType);
   if (request.empty()) return;  // a family that has no status to ask for

@@ -86,15 +86,15 @@ class DeviceMonitor {
 
   KeyboardHid& hid_;
   ConnectionView& view_;
-  FollowUpSink followUp_;
+  FollowUpSink follow_up_;
   Clock* clock_;
-  DriveLister listDrives_;
+  DriveLister list_drives_;
 
   mutable std::mutex lock_;
   std::vector<DeviceModeEntry> identities_;
   ConnectionState state_;
-  int deviceType_ = kSelectedDeviceType;
+  int device_type_ = kSelectedDeviceType;
   std::optional<int> battery_;
   // Poll-thread only.
-  std::optional<int64_t> lastStatusRequestMs_;
+  std::optional<int64_t> last_status_request_ms_;
 };

@@ -22,7 +22,7 @@ std::wstring ErrorText(hid_device* device) {
 
 // hidapi's device functions must not run concurrently on one device (each keeps the
 // device's last error text, freed and replaced on the next call), while KeyboardHid sends
-// from the worker and the UI thread: every call on the device takes callLock_.
+// from the worker and the UI thread: every call on the device takes call_lock_.
 class HidapiDevice final : public HidDevice {
  public:
   explicit HidapiDevice(hid_device* device) : device_(device) {}
@@ -34,36 +34,36 @@ class HidapiDevice final : public HidDevice {
   HidapiDevice& operator=(const HidapiDevice&) = delete;
 
   int Write(const uint8_t* data, size_t length) override {
-    std::lock_guard<std::mutex> guard(callLock_);
+    std::lock_guard<std::mutex> guard(call_lock_);
     return Check(hid_write(device_, data, length));
   }
   int Read(uint8_t* data, size_t length, int timeoutMs) override {
-    std::lock_guard<std::mutex> guard(callLock_);
+    std::lock_guard<std::mutex> guard(call_lock_);
     return Check(hid_read_timeout(device_, data, length, timeoutMs));
   }
   int SendFeatureReport(const uint8_t* data, size_t length) override {
-    std::lock_guard<std::mutex> guard(callLock_);
+    std::lock_guard<std::mutex> guard(call_lock_);
     return Check(hid_send_feature_report(device_, data, length));
   }
   int GetFeatureReport(uint8_t* data, size_t length) override {
-    std::lock_guard<std::mutex> guard(callLock_);
+    std::lock_guard<std::mutex> guard(call_lock_);
     return Check(hid_get_feature_report(device_, data, length));
   }
   std::wstring LastError() const override {
-    std::lock_guard<std::mutex> guard(callLock_);
-    return lastError_;
+    std::lock_guard<std::mutex> guard(call_lock_);
+    return last_error_;
   }
 
  private:
-  // Under callLock_.
+  // Under call_lock_.
   int Check(int result) {
-    if (result < 0) lastError_ = ErrorText(device_);
+    if (result < 0) last_error_ = ErrorText(device_);
     return result;
   }
 
   hid_device* device_;
-  mutable std::mutex callLock_;
-  std::wstring lastError_;
+  mutable std::mutex call_lock_;
+  std::wstring last_error_;
 };
 
 }  // namespace

@@ -56,14 +56,14 @@ bool HotplugMonitor::Start(DeviceChangeCallback callback) {
     Stop();
     return false;
   }
-  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wakeFd_ < 0) {
+  wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_fd_ < 0) {
     Stop();
     return false;
   }
   {
-    std::lock_guard guard(knownLock_);
-    knownPaths_ = PresentInterfaces();
+    std::lock_guard guard(known_lock_);
+    known_paths_ = PresentInterfaces();
   }
   callback_ = std::move(callback);
   running_ = true;
@@ -79,12 +79,12 @@ void HotplugMonitor::Stop() {
     }
     stop_wake_.notify_all();
     const uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof(one));
+    [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof(one));
     thread_.join();
   }
   running_ = false;
-  if (wakeFd_ >= 0) close(wakeFd_);
-  wakeFd_ = -1;
+  if (wake_fd_ >= 0) close(wake_fd_);
+  wake_fd_ = -1;
   if (monitor_) udev_monitor_unref(monitor_);
   monitor_ = nullptr;
   if (udev_) udev_unref(udev_);
@@ -92,7 +92,7 @@ void HotplugMonitor::Stop() {
 }
 
 void HotplugMonitor::Run() {
-  pollfd fds[2] = {{udev_monitor_get_fd(monitor_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  pollfd fds[2] = {{udev_monitor_get_fd(monitor_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   int failures = 0;
   while (running_.load()) {
     fds[0].revents = fds[1].revents = 0;
@@ -115,15 +115,15 @@ void HotplugMonitor::Run() {
     if (action && node && std::strcmp(action, "add") == 0) {
       if (auto built = InterfacePathOfHidraw(dev)) {
         path = *built;
-        std::lock_guard guard(knownLock_);
-        knownPaths_[node] = path;
+        std::lock_guard guard(known_lock_);
+        known_paths_[node] = path;
       }
     } else if (action && node && std::strcmp(action, "remove") == 0) {
       event = DeviceChange::kRemoveComplete;
-      std::lock_guard guard(knownLock_);
-      if (auto it = knownPaths_.find(node); it != knownPaths_.end()) {
+      std::lock_guard guard(known_lock_);
+      if (auto it = known_paths_.find(node); it != known_paths_.end()) {
         path = it->second;
-        knownPaths_.erase(it);
+        known_paths_.erase(it);
       }
     }
     udev_device_unref(dev);

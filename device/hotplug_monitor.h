@@ -61,11 +61,11 @@ class HotplugMonitor {
   DeviceChangeCallback callback_;
   std::thread thread_;
   std::atomic<bool> running_{false};
-  int wakeFd_ = -1;
+  int wake_fd_ = -1;
   struct udev* udev_ = nullptr;
   struct udev_monitor* monitor_ = nullptr;
   // Removal events carry no parent information any more, so the path text of each
   // interface is remembered from its arrival.
-  std::mutex knownLock_;
-  std::map<std::string, std::wstring> knownPaths_;
+  std::mutex known_lock_;
+  std::map<std::string, std::wstring> known_paths_;
 };

@@ -22,7 +22,7 @@ KeyboardHid::KeyboardHid(std::shared_ptr<HidBackend> backend, Clock* clock)
       clock_(clock ? clock : &SteadyClock::Instance()) {}
 
 KeyboardHid::~KeyboardHid() {
-  std::unique_lock<std::shared_mutex> list(listLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
   CloseEverythingLocked();
 }
 
@@ -32,20 +32,20 @@ KeyboardHid& KeyboardHid::Instance() {
 }
 
 void KeyboardHid::SetBackend(std::shared_ptr<HidBackend> backend) {
-  std::unique_lock<std::shared_mutex> list(listLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
   CloseEverythingLocked();
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   initialised_ = false;
   backend_ = backend ? std::move(backend) : std::make_shared<HidapiBackend>();
 }
 
 std::shared_ptr<HidBackend> KeyboardHid::Backend() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   return backend_;
 }
 
 void KeyboardHid::SetClock(Clock* clock) {
-  std::unique_lock<std::shared_mutex> list(listLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
   clock_ = clock ? clock : &SteadyClock::Instance();
 }
 
@@ -55,39 +55,39 @@ void KeyboardHid::SetClock(Clock* clock) {
 void KeyboardHid::AddInterfaceFilter(uint16_t vid, uint16_t pid, uint16_t rev,
                                      const std::wstring& productName, int deviceType, int mode,
                                      const std::wstring& hidInterface) {
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   filters_.push_back({vid, pid, rev, productName, deviceType, mode, hidInterface});
 }
 
 std::vector<HidInterfaceFilter> KeyboardHid::Filters() const {
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   return filters_;
 }
 
 bool KeyboardHid::Initialised() const {
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   return initialised_;
 }
 
 void KeyboardHid::SetInitialised(bool initialised) {
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   initialised_ = initialised;
 }
 
 int KeyboardHid::DeviceTypeFilter() const {
-  std::lock_guard<std::mutex> state(stateLock_);
-  return deviceTypeFilter_;
+  std::lock_guard<std::mutex> state(state_lock_);
+  return device_type_filter_;
 }
 
 void KeyboardHid::SetDeviceTypeFilter(int deviceType) {
-  std::lock_guard<std::mutex> state(stateLock_);
-  deviceTypeFilter_ = deviceType;
+  std::lock_guard<std::mutex> state(state_lock_);
+  device_type_filter_ = deviceType;
   current_ = -1;
 }
 
 int KeyboardHid::AppendInterface(HidInterfaceEntry entry) {
-  std::unique_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   entry.index = static_cast<int>(interfaces_.size());
   interfaces_.push_back(std::move(entry));
   current_ = -1;
@@ -95,26 +95,26 @@ int KeyboardHid::AppendInterface(HidInterfaceEntry entry) {
 }
 
 void KeyboardHid::SetSpareInterface(std::unique_ptr<HidDevice> device) {
-  std::unique_lock<std::shared_mutex> list(listLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
   spare_ = std::move(device);
 }
 
 bool KeyboardHid::HasSpareInterface() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   return spare_ != nullptr;
 }
 
 void KeyboardHid::SetConnected(int index, bool connected) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   if (index < 0 || index >= static_cast<int>(interfaces_.size())) return;
   interfaces_[index].connected = connected;
   current_ = -1;
 }
 
 std::vector<HidInterfaceEntry> KeyboardHid::Interfaces(int deviceType) const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   std::vector<HidInterfaceEntry> result;
   for (const HidInterfaceEntry& e : interfaces_) {
     if (deviceType != 0 && e.deviceType != deviceType) continue;
@@ -138,14 +138,14 @@ std::vector<HidInterfaceEntry> KeyboardHid::Interfaces(int deviceType) const {
 }
 
 size_t KeyboardHid::InterfaceCount() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   return interfaces_.size();
 }
 
 void KeyboardHid::CloseAll() {
-  std::unique_lock<std::shared_mutex> list(listLock_);
+  std::unique_lock<std::shared_mutex> list(list_lock_);
   {
-    std::lock_guard<std::mutex> state(stateLock_);
+    std::lock_guard<std::mutex> state(state_lock_);
     if (!initialised_) return;
     initialised_ = false;
   }
@@ -156,20 +156,20 @@ void KeyboardHid::CloseEverythingLocked() {
   // Destroying the entries closes their devices.
   interfaces_.clear();
   spare_.reset();
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   current_ = -1;
 }
 
 // ---------------------------------------------------------------------------------------
-// Choices over the list (listLock_ held by the caller for the *Locked ones)
+// Choices over the list (list_lock_ held by the caller for the *Locked ones)
 
 int KeyboardHid::ChooseCurrentLocked() const {
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   if (current_ >= 0 && current_ < static_cast<int>(interfaces_.size())) return current_;
   current_ = -1;
   for (int wanted : {kModeCable, kModeReceiver}) {
     for (const HidInterfaceEntry& e : interfaces_) {
-      if (deviceTypeFilter_ != 0 && e.deviceType != deviceTypeFilter_) continue;
+      if (device_type_filter_ != 0 && e.deviceType != device_type_filter_) continue;
       if (e.mode == wanted && e.connected && e.handle) {
         current_ = e.index;
         return current_;
@@ -180,16 +180,16 @@ int KeyboardHid::ChooseCurrentLocked() const {
 }
 
 int KeyboardHid::CurrentInterface() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   return ChooseCurrentLocked();
 }
 
 int KeyboardHid::ConnectionMode() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   for (int wanted : {kModeCable, kModeReceiver}) {
     for (const HidInterfaceEntry& e : interfaces_) {
-      if (deviceTypeFilter_ != 0 && e.deviceType != deviceTypeFilter_) continue;
+      if (device_type_filter_ != 0 && e.deviceType != device_type_filter_) continue;
       if (e.mode == wanted && e.connected) return wanted;
     }
   }
@@ -197,11 +197,11 @@ int KeyboardHid::ConnectionMode() const {
 }
 
 bool KeyboardHid::KeyboardVersion(uint16_t& version) const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   for (int wanted : {0, 1, 2}) {
     for (const HidInterfaceEntry& e : interfaces_) {
-      if (deviceTypeFilter_ != 0 && e.deviceType != deviceTypeFilter_) continue;
+      if (device_type_filter_ != 0 && e.deviceType != device_type_filter_) continue;
       if (e.mode == wanted) {
         version = e.version;
         return true;
@@ -212,7 +212,7 @@ bool KeyboardHid::KeyboardVersion(uint16_t& version) const {
 }
 
 bool KeyboardHid::ReceiverVersion(uint16_t& version) const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   for (const HidInterfaceEntry& e : interfaces_) {
     if (e.mode == kModeReceiver) {
       version = e.version;
@@ -224,8 +224,8 @@ bool KeyboardHid::ReceiverVersion(uint16_t& version) const {
 
 int KeyboardHid::FindConnected(uint16_t vid, uint16_t pid, const std::wstring& productName,
                                int mode) const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
-  std::lock_guard<std::mutex> state(stateLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
+  std::lock_guard<std::mutex> state(state_lock_);
   for (const HidInterfaceEntry& e : interfaces_) {
     if (e.vid != vid || e.pid != pid || e.mode != mode || !e.connected) continue;
     if (!productName.empty() && e.product != productName) continue;
@@ -239,7 +239,7 @@ int KeyboardHid::FindConnected(uint16_t vid, uint16_t pid, const std::wstring& p
 
 HidDevice* KeyboardHid::SendTargetLocked() const {
   {
-    std::lock_guard<std::mutex> state(stateLock_);
+    std::lock_guard<std::mutex> state(state_lock_);
     if (!initialised_) return nullptr;
   }
   int index = ChooseCurrentLocked();
@@ -248,8 +248,8 @@ HidDevice* KeyboardHid::SendTargetLocked() const {
 
 void KeyboardHid::NoteError(HidDevice* device) {
   std::wstring text = device->LastError();
-  std::lock_guard<std::mutex> state(stateLock_);
-  lastError_ = text.empty() ? L"HID transfer failed" : text;
+  std::lock_guard<std::mutex> state(state_lock_);
+  last_error_ = text.empty() ? L"HID transfer failed" : text;
 }
 
 int KeyboardHid::WriteLocked(HidDevice* device, const uint8_t* report, size_t length) {
@@ -275,7 +275,7 @@ int KeyboardHid::ReadLocked(HidDevice* device, uint8_t* data64, int timeoutMs) {
 }
 
 bool KeyboardHid::WriteFrame(uint8_t* data64, bool expectReply) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   std::array<uint8_t, kHidOutputReportSize> report{};
@@ -290,7 +290,7 @@ bool KeyboardHid::WriteFrame(uint8_t* data64, bool expectReply) {
 }
 
 bool KeyboardHid::WriteFrameQuickRead(uint8_t* data64) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   std::array<uint8_t, kHidOutputReportSize> report{};
@@ -303,7 +303,7 @@ bool KeyboardHid::WriteFrameQuickRead(uint8_t* data64) {
 }
 
 bool KeyboardHid::WriteFrameSlowRetry(const uint8_t* data64) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   std::array<uint8_t, kHidOutputReportSize> report{};
@@ -314,7 +314,7 @@ bool KeyboardHid::WriteFrameSlowRetry(const uint8_t* data64) {
 }
 
 bool KeyboardHid::WriteReport(const uint8_t* report65) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   if (WriteLocked(device, report65, kHidOutputReportSize) > 0) return true;
@@ -323,7 +323,7 @@ bool KeyboardHid::WriteReport(const uint8_t* report65) {
 }
 
 bool KeyboardHid::SendFeature(const uint8_t* report65) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   clock_->SleepMs(kHidFeaturePauseMs);
@@ -333,7 +333,7 @@ bool KeyboardHid::SendFeature(const uint8_t* report65) {
 }
 
 bool KeyboardHid::FeatureExchange8(uint8_t* buf28) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
   std::array<uint8_t, kHidFeatureReport8Size> request{};
@@ -364,7 +364,7 @@ bool KeyboardHid::FeatureExchange8(uint8_t* buf28) {
 }
 
 bool KeyboardHid::ReadInput(uint8_t* data64) {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   if (!Initialised()) return false;
   int current = ChooseCurrentLocked();
   if (current >= 0) {
@@ -374,7 +374,7 @@ bool KeyboardHid::ReadInput(uint8_t* data64) {
     if (!e.handle) continue;
     if (ReadLocked(e.handle.get(), data64, kHidQuickReadTimeoutMs) <= 0) continue;
     if (std::memcmp(data64, kStatusSignature, sizeof kStatusSignature) == 0) {
-      std::lock_guard<std::mutex> state(stateLock_);
+      std::lock_guard<std::mutex> state(state_lock_);
       e.connected = data64[kLinkStateOffset] != 0;
       current_ = -1;
     }
@@ -384,15 +384,15 @@ bool KeyboardHid::ReadInput(uint8_t* data64) {
 }
 
 std::wstring KeyboardHid::LastError() const {
-  std::lock_guard<std::mutex> state(stateLock_);
-  return lastError_;
+  std::lock_guard<std::mutex> state(state_lock_);
+  return last_error_;
 }
 
 // ---------------------------------------------------------------------------------------
 // Command reports
 
 bool KeyboardHid::CanSend() const {
-  std::shared_lock<std::shared_mutex> list(listLock_);
+  std::shared_lock<std::shared_mutex> list(list_lock_);
   return SendTargetLocked() != nullptr;
 }
 

@@ -138,7 +138,7 @@ class KeyboardHid {
   std::wstring LastError() const;
 
  private:
-  // Under listLock_ (shared or exclusive).
+  // Under list_lock_ (shared or exclusive).
   int ChooseCurrentLocked() const;
   HidDevice* SendTargetLocked() const;
   int WriteLocked(HidDevice* device, const uint8_t* report, size_t length);
@@ -149,15 +149,15 @@ class KeyboardHid {
   std::shared_ptr<HidBackend> backend_;
   Clock* clock_;
 
-  mutable std::shared_mutex listLock_;
+  mutable std::shared_mutex list_lock_;
   std::vector<HidInterfaceEntry> interfaces_;
   std::unique_ptr<HidDevice> spare_;
 
   // Small state read and changed while the list is shared.
-  mutable std::mutex stateLock_;
+  mutable std::mutex state_lock_;
   bool initialised_ = false;
   std::vector<HidInterfaceFilter> filters_;
-  int deviceTypeFilter_ = 0;
+  int device_type_filter_ = 0;
   mutable int current_ = -1;  // chosen lazily; -1 = choose again on next use
-  std::wstring lastError_;
+  std::wstring last_error_;
 };

@@ -66,7 +66,7 @@ bool ProbeLinked(HidDevice& device, Clock& clock) {
 
 int KeyboardHid::Rescan() {
   {
-    std::unique_lock<std::shared_mutex> list(listLock_);
+    std::unique_lock<std::shared_mutex> list(list_lock_);
     CloseEverythingLocked();
   }
   const std::vector<HidInterfaceFilter> filters = Filters();

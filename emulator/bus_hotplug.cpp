@@ -6,9 +6,9 @@ BusHotplugSource::~BusHotplugSource() { Stop(); }
 
 bool BusHotplugSource::Start(DeviceChangeCallback callback) {
   std::lock_guard guard(lock_);
-  if (listenerId_ != 0 || !bus_ || !callback) return false;
-  listenerId_ = bus_->AddListener(std::move(callback));
-  lastListenerId_ = listenerId_;
+  if (listener_id_ != 0 || !bus_ || !callback) return false;
+  listener_id_ = bus_->AddListener(std::move(callback));
+  last_listener_id_ = listener_id_;
   return true;
 }
 
@@ -16,8 +16,8 @@ void BusHotplugSource::Stop() {
   int id;
   {
     std::lock_guard guard(lock_);
-    listenerId_ = 0;
-    id = lastListenerId_;
+    listener_id_ = 0;
+    id = last_listener_id_;
   }
   // Outside the lock: the delivery waited for may itself call Running() or Stop(). A
   // second stop waits for the same delivery as the first.
@@ -26,5 +26,5 @@ void BusHotplugSource::Stop() {
 
 bool BusHotplugSource::Running() const {
   std::lock_guard guard(lock_);
-  return listenerId_ != 0;
+  return listener_id_ != 0;
 }

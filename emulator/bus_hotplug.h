@@ -30,6 +30,6 @@ class BusHotplugSource {
  private:
   std::shared_ptr<SimulatedBus> bus_;
   mutable std::mutex lock_;
-  int listenerId_ = 0;
-  int lastListenerId_ = 0;  // of the latest Start, for stops that come after another one
+  int listener_id_ = 0;
+  int last_listener_id_ = 0;  // of the latest Start, for stops that come after another one
 };

@@ -28,8 +28,8 @@ class EmulatedHidDevice final : public HidDevice {
     return Check(device_->GetFeature(generation_, interface_, data, length));
   }
   std::wstring LastError() const override {
-    std::lock_guard<std::mutex> guard(errorLock_);
-    return lastError_;
+    std::lock_guard<std::mutex> guard(error_lock_);
+    return last_error_;
   }
 
  private:
@@ -38,8 +38,8 @@ class EmulatedHidDevice final : public HidDevice {
     if (result < 0) {
       std::wstring text = device_->Alive(generation_) ? L"The device did not accept the transfer."
                                                       : L"The device is not connected.";
-      std::lock_guard<std::mutex> guard(errorLock_);
-      lastError_ = std::move(text);
+      std::lock_guard<std::mutex> guard(error_lock_);
+      last_error_ = std::move(text);
     }
     return result;
   }
@@ -47,8 +47,8 @@ class EmulatedHidDevice final : public HidDevice {
   std::shared_ptr<SimulatedDevice> device_;
   int interface_;
   uint64_t generation_;
-  mutable std::mutex errorLock_;
-  std::wstring lastError_;
+  mutable std::mutex error_lock_;
+  std::wstring last_error_;
 };
 
 }  // namespace

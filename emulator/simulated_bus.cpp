@@ -21,7 +21,7 @@ void SimulatedBus::Plug(const std::shared_ptr<SimulatedDevice>& device) {
     if (std::find(devices_.begin(), devices_.end(), device) != devices_.end()) return;
     std::vector<std::string> paths;
     for (size_t i = 0; i < device->Identity().interfaces.size(); ++i) {
-      paths.push_back("/dev/simhid" + std::to_string(nextNode_++));
+      paths.push_back("/dev/simhid" + std::to_string(next_node_++));
     }
     device->AttachLocked(this, journal_, clock_, paths);
     devices_.push_back(device);
@@ -95,14 +95,14 @@ std::shared_ptr<SimulatedDevice> SimulatedBus::Find(const std::string& path,
 }
 
 int SimulatedBus::AddListener(DeviceChangeCallback callback) {
-  std::lock_guard<std::mutex> guard(listenerLock_);
-  int id = nextListener_++;
+  std::lock_guard<std::mutex> guard(listener_lock_);
+  int id = next_listener_++;
   listeners_[id] = std::make_shared<const DeviceChangeCallback>(std::move(callback));
   return id;
 }
 
 void SimulatedBus::RemoveListener(int id) {
-  std::unique_lock<std::mutex> guard(listenerLock_);
+  std::unique_lock<std::mutex> guard(listener_lock_);
   listeners_.erase(id);
   const std::thread::id self = std::this_thread::get_id();
   delivered_.wait(guard, [&] {
@@ -130,7 +130,7 @@ void SimulatedBus::Notify(DeviceChange event, const std::vector<std::wstring>& p
   const std::thread::id self = std::this_thread::get_id();
   std::vector<int> ids;
   {
-    std::lock_guard<std::mutex> guard(listenerLock_);
+    std::lock_guard<std::mutex> guard(listener_lock_);
     for (const auto& entry : listeners_) ids.push_back(entry.first);
   }
   for (const auto& path : paths) {
@@ -140,7 +140,7 @@ void SimulatedBus::Notify(DeviceChange event, const std::vector<std::wstring>& p
       std::shared_ptr<const DeviceChangeCallback> callback;
       std::multimap<int, std::thread::id>::iterator mark;
       {
-        std::lock_guard<std::mutex> guard(listenerLock_);
+        std::lock_guard<std::mutex> guard(listener_lock_);
         auto it = listeners_.find(id);
         if (it == listeners_.end()) continue;
         callback = it->second;
@@ -149,7 +149,7 @@ void SimulatedBus::Notify(DeviceChange event, const std::vector<std::wstring>& p
       (*callback)(event, path);
       callback.reset();  // a removed listener's callback is destroyed before the wait ends
       {
-        std::lock_guard<std::mutex> guard(listenerLock_);
+        std::lock_guard<std::mutex> guard(listener_lock_);
         delivering_.erase(mark);
       }
       delivered_.notify_all();

@@ -61,11 +61,11 @@ class SimulatedBus {
   std::shared_ptr<SimJournal> journal_;
   mutable std::mutex lock_;
   std::vector<std::shared_ptr<SimulatedDevice>> devices_;
-  int nextNode_ = 0;
-  std::mutex listenerLock_;
+  int next_node_ = 0;
+  std::mutex listener_lock_;
   std::condition_variable delivered_;  // a call to a listener returned
   std::map<int, std::shared_ptr<const DeviceChangeCallback>> listeners_;
   // The threads inside a call to each listener, by listener id.
   std::multimap<int, std::thread::id> delivering_;
-  int nextListener_ = 1;
+  int next_listener_ = 1;
 };

@@ -103,8 +103,8 @@ const SimInterfaceSpec* SimulatedDevice::SpecOf(int interfaceNumber) const {
 
 void SimulatedDevice::SetKeyboardLinked(bool linked) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (connection_ != SimConnection::Receiver || keyboardLinked_ == linked) return;
-  keyboardLinked_ = linked;
+  if (connection_ != SimConnection::Receiver || keyboard_linked_ == linked) return;
+  keyboard_linked_ = linked;
   if (!plugged_) return;
   for (const SimInterfaceSpec& spec : identity_.interfaces) {
     if (spec.Vendor()) QueueLocked(spec.number, keyboard_->StatusReport(LinkStateLocked()), 0);
@@ -113,7 +113,7 @@ void SimulatedDevice::SetKeyboardLinked(bool linked) {
 
 bool SimulatedDevice::KeyboardLinked() const {
   std::lock_guard<std::mutex> guard(lock_);
-  return keyboardLinked_;
+  return keyboard_linked_;
 }
 
 uint8_t SimulatedDevice::LinkState() const {
@@ -122,14 +122,14 @@ uint8_t SimulatedDevice::LinkState() const {
 }
 
 uint8_t SimulatedDevice::LinkStateLocked() const {
-  if (linkOverride_) return *linkOverride_;
+  if (link_override_) return *link_override_;
   if (connection_ == SimConnection::Cable) return FR_LINK_CABLE;
-  return keyboardLinked_ ? FR_LINK_RECEIVER : FR_LINK_NONE;
+  return keyboard_linked_ ? FR_LINK_RECEIVER : FR_LINK_NONE;
 }
 
 void SimulatedDevice::OverrideLinkState(std::optional<uint8_t> linkState) {
   std::lock_guard<std::mutex> guard(lock_);
-  linkOverride_ = linkState;
+  link_override_ = linkState;
 }
 
 void SimulatedDevice::SendStatusReport() {
@@ -150,35 +150,35 @@ void SimulatedDevice::PushInput(std::vector<uint8_t> data, int delayMs) {
 
 void SimulatedDevice::SetReplyDelayMs(int delayMs) {
   std::lock_guard<std::mutex> guard(lock_);
-  replyDelayUs_ = int64_t{std::max(delayMs, 0)} * 1000;
+  reply_delay_us_ = int64_t{std::max(delayMs, 0)} * 1000;
 }
 
 void SimulatedDevice::FailNextWrites(int count) {
   std::lock_guard<std::mutex> guard(lock_);
-  failNextWrites_ = std::max(count, 0);
+  fail_next_writes_ = std::max(count, 0);
 }
 
 void SimulatedDevice::SetWritesFail(bool always) {
   std::lock_guard<std::mutex> guard(lock_);
-  writesFail_ = always;
+  writes_fail_ = always;
 }
 
 void SimulatedDevice::SetFeatureGetsFail(bool always) {
   std::lock_guard<std::mutex> guard(lock_);
-  featureGetsFail_ = always;
+  feature_gets_fail_ = always;
 }
 
 void SimulatedDevice::SetReplyFault(SimReplyFault fault, size_t shortReplyLength) {
   std::lock_guard<std::mutex> guard(lock_);
-  replyFault_ = fault;
-  shortReplyLength_ = shortReplyLength;
+  reply_fault_ = fault;
+  short_reply_length_ = shortReplyLength;
 }
 
 void SimulatedDevice::VanishAfterWrites(int count) {
   std::unique_lock<std::mutex> lock(lock_);
-  vanishAfter_ = count;
+  vanish_after_ = count;
   if (count == 0) {
-    vanishAfter_ = 1;
+    vanish_after_ = 1;
     AfterAcceptedWrite(lock);
   }
 }
@@ -187,16 +187,16 @@ void SimulatedDevice::VanishAfterWrites(int count) {
 // Traffic
 
 bool SimulatedDevice::TakeWriteFault() {
-  if (writesFail_) return true;
-  if (failNextWrites_ > 0) {
-    --failNextWrites_;
+  if (writes_fail_) return true;
+  if (fail_next_writes_ > 0) {
+    --fail_next_writes_;
     return true;
   }
   return false;
 }
 
 bool SimulatedDevice::ReachesKeyboard() const {
-  return connection_ == SimConnection::Cable || keyboardLinked_;
+  return connection_ == SimConnection::Cable || keyboard_linked_;
 }
 
 void SimulatedDevice::QueueLocked(int interfaceNumber, std::vector<uint8_t> data,
@@ -210,11 +210,11 @@ void SimulatedDevice::QueueLocked(int interfaceNumber, std::vector<uint8_t> data
 }
 
 void SimulatedDevice::QueueReplyLocked(int interfaceNumber, std::vector<uint8_t> data) {
-  switch (replyFault_) {
+  switch (reply_fault_) {
     case SimReplyFault::None:
       break;
     case SimReplyFault::Short:
-      data.resize(std::min(data.size(), shortReplyLength_));
+      data.resize(std::min(data.size(), short_reply_length_));
       break;
     case SimReplyFault::Garbled:
       for (size_t i = 0; i < data.size() && i < 4; ++i) data[i] = static_cast<uint8_t>(~data[i]);
@@ -222,7 +222,7 @@ void SimulatedDevice::QueueReplyLocked(int interfaceNumber, std::vector<uint8_t>
     case SimReplyFault::Silent:
       return;
   }
-  QueueLocked(interfaceNumber, std::move(data), replyDelayUs_);
+  QueueLocked(interfaceNumber, std::move(data), reply_delay_us_);
 }
 
 void SimulatedDevice::Journal(SimReportKind kind, int interfaceNumber, const uint8_t* data,
@@ -241,8 +241,8 @@ void SimulatedDevice::Journal(SimReportKind kind, int interfaceNumber, const uin
 }
 
 void SimulatedDevice::AfterAcceptedWrite(std::unique_lock<std::mutex>& lock) {
-  if (vanishAfter_ <= 0 || --vanishAfter_ > 0) return;
-  vanishAfter_ = -1;
+  if (vanish_after_ <= 0 || --vanish_after_ > 0) return;
+  vanish_after_ = -1;
   SimulatedBus* bus = bus_;
   std::shared_ptr<SimulatedDevice> self = shared_from_this();
   lock.unlock();
@@ -315,9 +315,9 @@ int SimulatedDevice::GetFeature(uint64_t generation, int interfaceNumber, uint8_
                                 size_t length) {
   std::lock_guard<std::mutex> guard(lock_);
   const SimInterfaceSpec* spec = SpecOf(interfaceNumber);
-  bool answers = plugged_ && generation == generation_ && length > 0 && !featureGetsFail_ &&
+  bool answers = plugged_ && generation == generation_ && length > 0 && !feature_gets_fail_ &&
                  spec && spec->Vendor() && ReachesKeyboard() &&
-                 replyFault_ != SimReplyFault::Silent;
+                 reply_fault_ != SimReplyFault::Silent;
   if (!answers) {
     Journal(SimReportKind::FeatureGet, interfaceNumber, data, length, false);
     return -1;
@@ -326,10 +326,10 @@ int SimulatedDevice::GetFeature(uint64_t generation, int interfaceNumber, uint8_
   // caller's buffer keeps what was there before the get.
   const std::vector<uint8_t> before(data, data + length);
   int got = keyboard_->HandleFeatureGet(data, length);
-  if (replyFault_ == SimReplyFault::Short) {
-    got = static_cast<int>(std::min<size_t>(got, shortReplyLength_));
+  if (reply_fault_ == SimReplyFault::Short) {
+    got = static_cast<int>(std::min<size_t>(got, short_reply_length_));
     std::memcpy(data + got, before.data() + got, length - got);
-  } else if (replyFault_ == SimReplyFault::Garbled) {
+  } else if (reply_fault_ == SimReplyFault::Garbled) {
     for (size_t i = 1; i < length; ++i) data[i] = static_cast<uint8_t>(~data[i]);
   }
   Journal(SimReportKind::FeatureGet, interfaceNumber, data, got, true);

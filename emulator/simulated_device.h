@@ -140,13 +140,13 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   bool plugged_ = false;
   std::map<int, std::deque<Pending>> inputs_;
 
-  bool keyboardLinked_ = true;
-  std::optional<uint8_t> linkOverride_;
-  int64_t replyDelayUs_ = 1000;
-  int failNextWrites_ = 0;
-  bool writesFail_ = false;
-  bool featureGetsFail_ = false;
-  SimReplyFault replyFault_ = SimReplyFault::None;
-  size_t shortReplyLength_ = 4;
-  int vanishAfter_ = -1;
+  bool keyboard_linked_ = true;
+  std::optional<uint8_t> link_override_;
+  int64_t reply_delay_us_ = 1000;
+  int fail_next_writes_ = 0;
+  bool writes_fail_ = false;
+  bool feature_gets_fail_ = false;
+  SimReplyFault reply_fault_ = SimReplyFault::None;
+  size_t short_reply_length_ = 4;
+  int vanish_after_ = -1;
 };

@@ -38,7 +38,7 @@ SimMacroEvent DecodeMacroDelayByte(uint8_t usage, uint8_t delayByte) {
 }
 
 SimulatedKeyboard::SimulatedKeyboard(int deviceType)
-    : deviceType_(deviceType),
+    : device_type_(deviceType),
       cable_(FamilyOf(deviceType, CONNECTION_CABLE)),
       receiver_(FamilyOf(deviceType, CONNECTION_RECEIVER)) {}
 
@@ -60,11 +60,11 @@ SimKeyboardState SimulatedKeyboard::State() const {
 void SimulatedKeyboard::Reset() {
   std::lock_guard<std::mutex> guard(lock_);
   state_ = SimKeyboardState{};
-  framedChunks_ = liveMask_ = storedMask_ = 0;
-  r7Reports_ = -1;
-  r7GetIndex_ = 0;
-  wirelessResetArmed_ = false;
-  opcodeBlocks_.clear();
+  framed_chunks_ = live_mask_ = stored_mask_ = 0;
+  r7_reports_ = -1;
+  r7_get_index_ = 0;
+  wireless_reset_armed_ = false;
+  opcode_blocks_.clear();
 }
 
 std::vector<uint8_t> SimulatedKeyboard::StatusReport(uint8_t linkState) const {
@@ -82,9 +82,9 @@ void SimulatedKeyboard::FactoryResetLocked() {
   state_ = SimKeyboardState{};
   state_.factoryResets = resets;
   state_.statusRequests = requests;
-  framedChunks_ = liveMask_ = storedMask_ = 0;
-  r7Reports_ = -1;
-  opcodeBlocks_.clear();
+  framed_chunks_ = live_mask_ = stored_mask_ = 0;
+  r7_reports_ = -1;
+  opcode_blocks_.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -149,20 +149,20 @@ void SimulatedKeyboard::HandleFramed(const uint8_t* d) {
   const uint8_t cmd = d[FR_CMD_OFFSET];
   const uint8_t* payload = d + FR_PAYLOAD_OFFSET;
   if (cmd < FR_MACRO_DATA + FR_MACRO_CHUNKS) {
-    if (cmd == 0) framedChunks_ = 0;  // chunk 0 starts a new block
-    std::memcpy(framedBlock_.data() + cmd * FR_MACRO_CHUNK_BYTES, payload, FR_MACRO_CHUNK_BYTES);
-    framedChunks_ |= 1u << cmd;
-    if (cmd == FR_MACRO_CHUNKS - 1 && framedChunks_ == 0x7) CommitFramedMacro();
+    if (cmd == 0) framed_chunks_ = 0;  // chunk 0 starts a new block
+    std::memcpy(framed_block_.data() + cmd * FR_MACRO_CHUNK_BYTES, payload, FR_MACRO_CHUNK_BYTES);
+    framed_chunks_ |= 1u << cmd;
+    if (cmd == FR_MACRO_CHUNKS - 1 && framed_chunks_ == 0x7) CommitFramedMacro();
     return;
   }
   if (cmd >= FR_LIVE_COLOURS && cmd < FR_LIVE_COLOURS + FR_COLOUR_CHUNKS) {
     StoreColourChunk(cmd - FR_LIVE_COLOURS, payload, state_.liveColours, state_.liveChunks,
-                     liveMask_, state_.liveFrames);
+                     live_mask_, state_.liveFrames);
     return;
   }
   if (cmd >= FR_STORED_COLOURS && cmd < FR_STORED_COLOURS + FR_COLOUR_CHUNKS) {
     StoreColourChunk(cmd - FR_STORED_COLOURS, payload, state_.storedColours, state_.storedChunks,
-                     storedMask_, state_.storedFrames);
+                     stored_mask_, state_.storedFrames);
     return;
   }
   switch (cmd) {
@@ -213,16 +213,16 @@ void SimulatedKeyboard::HandleFramed(const uint8_t* d) {
 }
 
 void SimulatedKeyboard::CommitFramedMacro() {
-  const uint8_t* b = framedBlock_.data();
+  const uint8_t* b = framed_block_.data();
   SimMacro macro;
   macro.layer = b[0] - 1;
   macro.keyCode = b[1];
   macro.playCount = b[2];
   macro.eventCount = b[3];
-  macro.events = TwoByteEvents(b, framedBlock_.size(), 4, b[3]);
-  macro.block.assign(framedBlock_.begin(), framedBlock_.end());
+  macro.events = TwoByteEvents(b, framed_block_.size(), 4, b[3]);
+  macro.block.assign(framed_block_.begin(), framed_block_.end());
   state_.macros[{macro.layer, macro.keyCode}] = std::move(macro);
-  framedChunks_ = 0;
+  framed_chunks_ = 0;
 }
 
 // The light settings of the report-7 family, wired or wireless: mode, colour, direction,
@@ -247,12 +247,12 @@ void SimulatedKeyboard::StoreReport7Light(const uint8_t* fields, const uint8_t* 
 void SimulatedKeyboard::HandleWireless7(const uint8_t* d) {
   const uint8_t* p = d + 4;  // the six bytes after the magic
   if (AllBytes(p, 6, W7_FACTORY_RESET_FILL)) {
-    wirelessResetArmed_ = true;
+    wireless_reset_armed_ = true;
     return;
   }
   if (AllBytes(p, 6, 0)) {
-    if (wirelessResetArmed_) FactoryResetLocked();
-    wirelessResetArmed_ = false;
+    if (wireless_reset_armed_) FactoryResetLocked();
+    wireless_reset_armed_ = false;
     return;
   }
   if (p[0] != W7_SET_LIGHT) {
@@ -301,7 +301,7 @@ void SimulatedKeyboard::HandleOpcode(const uint8_t* r) {
     case OP_MACRO_DATA: {
       size_t offset = r[3] | (r[4] << 8);
       int slot = r[5];
-      std::vector<uint8_t>& block = opcodeBlocks_[slot];
+      std::vector<uint8_t>& block = opcode_blocks_[slot];
       if (offset == 0) block.clear();
       if (block.size() < offset + OP_MACRO_CHUNK_BYTES) block.resize(offset + OP_MACRO_CHUNK_BYTES);
       std::memcpy(block.data() + offset, r + 6, OP_MACRO_CHUNK_BYTES);
@@ -315,7 +315,7 @@ void SimulatedKeyboard::HandleOpcode(const uint8_t* r) {
 }
 
 void SimulatedKeyboard::DecodeOpcodeMacro(int slot) {
-  const std::vector<uint8_t>& b = opcodeBlocks_[slot];
+  const std::vector<uint8_t>& b = opcode_blocks_[slot];
   SimMacro macro;
   macro.slot = slot;
   macro.playCount = b[0];
@@ -344,7 +344,7 @@ void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
     state_.keySlots.clear();
     state_.macroSlots.clear();
     state_.slotTable.fill(0);
-    r7GetIndex_ = 0;
+    r7_get_index_ = 0;
     return;
   }
   if (r[0] != R7_REPORT_ID || cable_.command_form != CommandForm::Report7Features) {
@@ -353,7 +353,7 @@ void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
   }
   const uint8_t sub = r[1];
   if (length <= FEATURE8_SIZE && sub == R7_READ_SLOTS && r[2] == R7_SUBCOMMAND_ARG) {
-    r7GetIndex_ = 0;  // the next four gets hand out the slot table
+    r7_get_index_ = 0;  // the next four gets hand out the slot table
     return;
   }
   if (sub == R7_FACTORY_RESET && r[2] == R7_FACTORY_RESET_ARG) {
@@ -361,13 +361,13 @@ void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
     state_.slotTable.fill(0);
     return;
   }
-  if (sub == R7_MACRO_DATA || (sub == R7_MACRO_DATA_NEXT && r7Reports_ >= 0)) {
+  if (sub == R7_MACRO_DATA || (sub == R7_MACRO_DATA_NEXT && r7_reports_ >= 0)) {
     if (sub == R7_MACRO_DATA) {
-      r7Block_.fill(0);
-      r7Reports_ = 0;
+      r7_block_.fill(0);
+      r7_reports_ = 0;
     }
-    std::memcpy(r7Block_.data() + R7_MACRO_CHUNK_BYTES * r7Reports_, r + 2, R7_MACRO_CHUNK_BYTES);
-    if (++r7Reports_ == R7_MACRO_REPORTS) CommitReport7Macro();
+    std::memcpy(r7_block_.data() + R7_MACRO_CHUNK_BYTES * r7_reports_, r + 2, R7_MACRO_CHUNK_BYTES);
+    if (++r7_reports_ == R7_MACRO_REPORTS) CommitReport7Macro();
     return;
   }
   if (sub == R7_SET_LIGHT) {
@@ -392,8 +392,8 @@ void SimulatedKeyboard::HandleFeatureSet(const uint8_t* report, size_t length) {
 }
 
 void SimulatedKeyboard::CommitReport7Macro() {
-  r7Reports_ = -1;
-  const uint8_t* b = r7Block_.data();
+  r7_reports_ = -1;
+  const uint8_t* b = r7_block_.data();
   int slot = b[1];
   if (slot < 1 || slot > R7_MACRO_SLOTS) {
     ++state_.unrecognised;
@@ -410,10 +410,10 @@ void SimulatedKeyboard::CommitReport7Macro() {
   macro.playCount = b[3];
   // No event count: events run up to the first all-zero pair.
   size_t count = 0;
-  while (4 + 2 * count + 1 < r7Block_.size() && (b[4 + 2 * count] || b[5 + 2 * count])) ++count;
+  while (4 + 2 * count + 1 < r7_block_.size() && (b[4 + 2 * count] || b[5 + 2 * count])) ++count;
   macro.eventCount = static_cast<int>(count);
-  macro.events = TwoByteEvents(b, r7Block_.size(), 4, count);
-  macro.block.assign(r7Block_.begin(), r7Block_.end());
+  macro.events = TwoByteEvents(b, r7_block_.size(), 4, count);
+  macro.block.assign(r7_block_.begin(), r7_block_.end());
   state_.macroSlots[slot] = std::move(macro);
 }
 
@@ -425,8 +425,8 @@ int SimulatedKeyboard::HandleFeatureGet(uint8_t* data, size_t length) {
   data[0] = id;
   if (id != R7_REPORT_ID) return static_cast<int>(length);
   // Four answers of seven table bytes each, then round again.
-  size_t part = static_cast<size_t>(r7GetIndex_ % 4);
-  ++r7GetIndex_;
+  size_t part = static_cast<size_t>(r7_get_index_ % 4);
+  ++r7_get_index_;
   for (size_t i = 0; i < 7 && 1 + i < length; ++i) data[1 + i] = state_.slotTable[7 * part + i];
   return static_cast<int>(length);
 }

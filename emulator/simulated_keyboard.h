@@ -87,7 +87,7 @@ class SimulatedKeyboard {
  public:
   explicit SimulatedKeyboard(int deviceType);
 
-  int DeviceType() const { return deviceType_; }
+  int DeviceType() const { return device_type_; }
   // The family's record on the cable.
   const CommandFamilyRecord& Family() const { return cable_; }
 
@@ -123,7 +123,7 @@ class SimulatedKeyboard {
   void DecodeOpcodeMacro(int slot);
   void FactoryResetLocked();
 
-  const int deviceType_;
+  const int device_type_;
   // The forms the keyboard takes: feature reports as on the cable, output reports as
   // through the receiver (the only output-report form the report-7 family has).
   const CommandFamilyRecord& cable_;
@@ -133,14 +133,14 @@ class SimulatedKeyboard {
   SimKeyboardState state_;
 
   // Uploads in progress.
-  std::array<uint8_t, FR_MACRO_BLOCK_SIZE> framedBlock_{};
-  unsigned framedChunks_ = 0;  // bit i: chunk i received
-  unsigned liveMask_ = 0, storedMask_ = 0;
-  std::array<uint8_t, R7_MACRO_BLOCK_SIZE> r7Block_{};
-  int r7Reports_ = -1;  // reports of the current block; -1 = none in progress
-  int r7GetIndex_ = 0;
-  bool wirelessResetArmed_ = false;
-  std::map<int, std::vector<uint8_t>> opcodeBlocks_;
+  std::array<uint8_t, FR_MACRO_BLOCK_SIZE> framed_block_{};
+  unsigned framed_chunks_ = 0;  // bit i: chunk i received
+  unsigned live_mask_ = 0, stored_mask_ = 0;
+  std::array<uint8_t, R7_MACRO_BLOCK_SIZE> r7_block_{};
+  int r7_reports_ = -1;  // reports of the current block; -1 = none in progress
+  int r7_get_index_ = 0;
+  bool wireless_reset_armed_ = false;
+  std::map<int, std::vector<uint8_t>> opcode_blocks_;
 };
 
 // Decodes a MacroDelayByte into (pressed, delay in ms).

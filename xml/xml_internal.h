@@ -83,7 +83,7 @@ class ElemIndex {
 
   bool Grow(size_t capacity);
   std::vector<Segment> segments_;
-  size_t firstCapacity_ = 0;  // the first segment grows up to a full segment
+  size_t first_capacity_ = 0;  // the first segment grows up to a full segment
   uint32_t count_ = 0;
 };
 

@@ -78,7 +78,7 @@ class Parser {
  public:
   Parser(const std::wstring& text, ElemIndex& index, ResultLog& log, bool ignoreCase)
       : base_(text.data()), end_(text.data() + text.size()), index_(index), log_(log),
-        ignoreCase_(ignoreCase) {}
+        ignore_case_(ignoreCase) {}
 
   bool Run();
 
@@ -115,14 +115,14 @@ class Parser {
   bool Matches(uint32_t rec, const wchar_t* name, size_t n) const {
     const wchar_t* tag = base_ + index_[rec].start + 1;
     // The start tag always ends with ">", so tag[n] is inside the text.
-    return (ignoreCase_ || tag[0] == name[0]) && CharsEqual(tag, name, n, ignoreCase_) && EndsName(tag[n]);
+    return (ignore_case_ || tag[0] == name[0]) && CharsEqual(tag, name, n, ignore_case_) && EndsName(tag[n]);
   }
 
   const wchar_t* base_;
   const wchar_t* end_;
   ElemIndex& index_;
   ResultLog& log_;
-  bool ignoreCase_;
+  bool ignore_case_;
   bool ill_ = false;
   bool oom_ = false;
   std::vector<uint32_t> open_;

@@ -66,7 +66,7 @@ ResultLog::Entry& ResultLog::Entry::Attr(const wchar_t* name, long long value) {
 
 void ElemIndex::Clear() {
   segments_.clear();
-  firstCapacity_ = 0;
+  first_capacity_ = 0;
   count_ = 0;
 }
 
@@ -85,17 +85,17 @@ bool ElemIndex::Grow(size_t capacity) {
   }
   if (capacity <= kSegmentSize) {
     // Small documents: one segment that grows by doubling, up to 65,536 records.
-    if (firstCapacity_ >= capacity) return true;
-    size_t cap = firstCapacity_ ? firstCapacity_ * 2 : 16;
+    if (first_capacity_ >= capacity) return true;
+    size_t cap = first_capacity_ ? first_capacity_ * 2 : 16;
     while (cap < capacity) cap *= 2;
     if (cap > kSegmentSize) cap = kSegmentSize;
     ElemRecord* seg = NewSegment(cap);
     if (!seg) return false;
-    size_t keep = count_ < firstCapacity_ ? count_ : firstCapacity_;
+    size_t keep = count_ < first_capacity_ ? count_ : first_capacity_;
     for (size_t i = 0; i < keep; ++i) seg[i] = segments_[0][i];
     if (segments_.empty()) segments_.emplace_back(seg);
     else segments_[0].reset(seg);
-    firstCapacity_ = cap;
+    first_capacity_ = cap;
     return true;
   }
   if (!Grow(kSegmentSize)) return false;
@@ -125,7 +125,7 @@ uint32_t ElemIndex::New() {
   }
   if (count_ == UINT32_MAX) return 0;
   size_t need = static_cast<size_t>(count_) + 1;
-  bool room = need <= kSegmentSize ? need <= firstCapacity_ : (count_ >> kSegmentBits) < segments_.size();
+  bool room = need <= kSegmentSize ? need <= first_capacity_ : (count_ >> kSegmentBits) < segments_.size();
   if (!room && !Grow(need)) return 0;
   uint32_t n = count_++;
   (*this)[n] = ElemRecord();
