@@ -4,14 +4,9 @@
 
 void ConnectionPresenter::ShowConnection(ConnectionKind kind) {
   switch (kind) {
-    case ConnectionKind::kCable:
-      display_.ShowConnectionIcon(kCableIcon);
-      return;
-    case ConnectionKind::kReceiver:
-      display_.ShowConnectionIcon(kReceiverIcon);
-      return;
-    case ConnectionKind::kNone:
-      break;
+    case ConnectionKind::kCable: display_.ShowConnectionIcon(kCableIcon); return;
+    case ConnectionKind::kReceiver: display_.ShowConnectionIcon(kReceiverIcon); return;
+    case ConnectionKind::kNone: break;
   }
   display_.ShowConnectionIcon(L"");
 }

@@ -4,19 +4,14 @@
 
 std::vector<int> TasksForFollowUp(MonitorFollowUp followUp) {
   switch (followUp) {
-    case MonitorFollowUp::kInterfaceArrived:
-      return {TASK_DEVICE_ARRIVED};
-    case MonitorFollowUp::kInterfaceRemoved:
-      return {TASK_DEVICE_REMOVED};
+    case MonitorFollowUp::kInterfaceArrived: return {TASK_DEVICE_ARRIVED};
+    case MonitorFollowUp::kInterfaceRemoved: return {TASK_DEVICE_REMOVED};
     case MonitorFollowUp::kConnectedByCable:
       // Only the cable reaches the keyboard's and the receiver's versions.
       return {TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES};
-    case MonitorFollowUp::kConnectedByReceiver:
-      return {TASK_LOAD_PAGES};
-    case MonitorFollowUp::kKeyboardUpdateDrive:
-      return {TASK_UPDATE_FIRMWARE};
-    case MonitorFollowUp::kReceiverUpdateDrive:
-      return {TASK_UPDATE_DONGLE};
+    case MonitorFollowUp::kConnectedByReceiver: return {TASK_LOAD_PAGES};
+    case MonitorFollowUp::kKeyboardUpdateDrive: return {TASK_UPDATE_FIRMWARE};
+    case MonitorFollowUp::kReceiverUpdateDrive: return {TASK_UPDATE_DONGLE};
   }
   return {};
 }

@@ -10,9 +10,10 @@ struct TabBit {
   int tab;
   int bit;
 };
-constexpr TabBit kTabBits[] = {
-    {kTabKeys, kPageKeys}, {kTabMacros, kPageMacros}, {kTabLighting, kPageLighting},
-    {kTabSettings, kPageSettings}};
+constexpr TabBit kTabBits[] = {{kTabKeys, kPageKeys},
+                               {kTabMacros, kPageMacros},
+                               {kTabLighting, kPageLighting},
+                               {kTabSettings, kPageSettings}};
 
 }  // namespace
 

@@ -72,9 +72,8 @@ void UiThreadViews::LayOutPagesFor(int deviceType) {
 }
 
 void UiThreadViews::ShowPresentModels(const std::vector<int>& deviceTypes) {
-  Deliver([deviceTypes](ConnectionView& v, ModelLoadObserver&) {
-    v.ShowPresentModels(deviceTypes);
-  });
+  Deliver(
+      [deviceTypes](ConnectionView& v, ModelLoadObserver&) { v.ShowPresentModels(deviceTypes); });
 }
 
 void UiThreadViews::ShowBattery(int level) {
@@ -137,11 +136,9 @@ int UiThreadViews::CurrentProfile() const {
   return channel_->currentProfile;
 }
 
-void UiThreadViews::LightModeAdded(const LightModeDescriptor& mode,
-                                   const LightModeRecord& record) {
-  Deliver([mode, record](ConnectionView&, ModelLoadObserver& m) {
-    m.LightModeAdded(mode, record);
-  });
+void UiThreadViews::LightModeAdded(const LightModeDescriptor& mode, const LightModeRecord& record) {
+  Deliver(
+      [mode, record](ConnectionView&, ModelLoadObserver& m) { m.LightModeAdded(mode, record); });
 }
 
 void UiThreadViews::ClearKeyboardPicture(int page) {

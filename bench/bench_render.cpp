@@ -127,9 +127,11 @@ class Scene {
     if (c.button) {
       MRender::DrawImageFrame(cr, button_->image, at, c.state * button_->frame_width, 0,
                               button_->frame_width, button_->frame_height, 6);
-      MRender::DrawTextW(cr, c.title, at, 0xFFFFFFFF, font_, MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
+      MRender::DrawTextW(cr, c.title, at, 0xFFFFFFFF, font_,
+                         MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
     } else {
-      MRender::DrawTextW(cr, c.title, at, 0xFFB4B4B4, font_, MDT_LEFT | MDT_VCENTER | MDT_SINGLELINE);
+      MRender::DrawTextW(cr, c.title, at, 0xFFB4B4B4, font_,
+                         MDT_LEFT | MDT_VCENTER | MDT_SINGLELINE);
     }
   }
 
@@ -240,8 +242,7 @@ void BM_DirectFullRepaint(benchmark::State& state) {
   }
 }
 
-#define RENDER_BENCH(fn, unit) \
-  BENCHMARK(fn)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly(true)
+#define RENDER_BENCH(fn, unit) BENCHMARK(fn)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly(true)
 
 RENDER_BENCH(BM_BareCairoFillAndBlit, benchmark::kMillisecond);
 RENDER_BENCH(BM_WarmFullRepaint, benchmark::kMillisecond);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/data_store.h"
 #include "base/text_utf.h"
+#include "store/data_store.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ struct Files {
     maker.OpenForModel(data, L"Raw");
     raw_path = maker.Path();
     maker.Close();
-    sqlite3_open_v2(raw_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                    nullptr);
+    sqlite3_open_v2(raw_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     sqlite3_exec(raw, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
     for (int i = 0; i < kKeys; ++i) {
       KeyLightData k;

@@ -38,7 +38,8 @@ class BenchButton : public MControl {
     MRender::DrawRectangle(cache, r, 0xFF10A8FD);
     MFont font;
     font.size = 12;
-    MRender::DrawTextW(cache, label_, r, 0xFFFFFFFF, font, MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
+    MRender::DrawTextW(cache, label_, r, 0xFFFFFFFF, font,
+                       MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
   }
 
  private:
@@ -50,7 +51,8 @@ class BenchDialog : public MDialog {
   void InitUI(const MRect&) override {
     for (int i = 0; i < 150; ++i) {
       const int col = i % 15, row = i / 15;
-      auto* b = new BenchButton(this, 100 + i, MRect::FromXYWH(10 + col * 84, 10 + row * 70, 80, 62));
+      auto* b =
+          new BenchButton(this, 100 + i, MRect::FromXYWH(10 + col * 84, 10 + row * 70, 80, 62));
       paint_manager.AddControl(b);
       buttons.push_back(b);
     }
@@ -84,7 +86,8 @@ Scene& GetScene() {
   scene.sdl = backend.get();
   WindowSystem::Get().SetBackend(std::move(backend));
   scene.dlg = std::make_unique<BenchDialog>();
-  if (scene.dlg->Create(nullptr, L"Bench", WS_POPUP, 0, MRect(0, 0, 1280, 720)) == nullptr) return scene;
+  if (scene.dlg->Create(nullptr, L"Bench", WS_POPUP, 0, MRect(0, 0, 1280, 720)) == nullptr)
+    return scene;
   scene.dlg->ShowWindow(SW_SHOW);
   PumpUntilPainted(*scene.dlg, 0);
   // Let the first exposures settle.
@@ -120,12 +123,22 @@ void TimeFrames(benchmark::State& state, Request request) {
 void BM_OneControlUpdate(benchmark::State& state) {
   TimeFrames(state, [](BenchDialog& dlg, int i) { dlg.buttons[(i * 37) % 150]->UpdateControl(1); });
 }
-BENCHMARK(BM_OneControlUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneControlUpdate)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FullRepaintCached(benchmark::State& state) {
   TimeFrames(state, [](BenchDialog& dlg, int) { dlg.paint_manager.Invalidate(); });
 }
-BENCHMARK(BM_FullRepaintCached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintCached)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FullRepaintRebuilt(benchmark::State& state) {
   TimeFrames(state, [](BenchDialog& dlg, int) {
@@ -133,7 +146,12 @@ void BM_FullRepaintRebuilt(benchmark::State& state) {
     dlg.paint_manager.Invalidate();
   });
 }
-BENCHMARK(BM_FullRepaintRebuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintRebuilt)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 double CpuSeconds() {
   rusage u{};

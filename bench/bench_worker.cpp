@@ -24,10 +24,10 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
+#include "base/text_utf.h"
 #include "device/description_loader.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
-#include "base/text_utf.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ void RunIdleWorker(benchmark::State& state, bool withKeyboard) {
   queue.Append(TASK_STARTUP);
   worker.Start();
   // Let the start-up task and the tasks after the connection run (15, 16, 5: 100 ms each).
-  while (!worker.seen.load() || !queue.Empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!worker.seen.load() || !queue.Empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   if (withKeyboard && !monitor.State().keyboardPresent) state.SkipWithError("keyboard not found");
 
@@ -115,7 +116,8 @@ void RunIdleWorker(benchmark::State& state, bool withKeyboard) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     state.SetIterationTime(wall);
-    state.counters["worker_cpu_pct"] = 100.0 * (ThreadCpuSeconds(worker.thread) - threadStart) / wall;
+    state.counters["worker_cpu_pct"] =
+        100.0 * (ThreadCpuSeconds(worker.thread) - threadStart) / wall;
     state.counters["process_cpu_pct"] = 100.0 * (ProcessCpuSeconds() - processStart) / wall;
     state.counters["cycles_per_s"] = (worker.cycles.load() - cyclesStart) / wall;
   }

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <pugixml.hpp>
+#include <string>
 
 #include "xml/xml_document.h"
 
@@ -18,13 +18,16 @@ const wchar_t* const kWideNames[] = {L"code", L"x", L"y", L"w", L"h", L"light", 
 
 const std::string& Document() {
   static const std::string doc = [] {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Keyboard name=\"K87\" device_type=\"301\">\r\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Keyboard name=\"K87\" "
+        "device_type=\"301\">\r\n";
     char line[320];
     for (int i = 0; s.size() < 10u * 1024 * 1024; ++i) {
-      int n = std::snprintf(line, sizeof line,
-                            "  <key code=\"%d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"60\" light=\"%d\" "
-                            "name=\"Key %d &amp; \xD0\x96\" page=\"%d\"/>\r\n",
-                            i, (i * 37) % 1280, (i * 11) % 720, 60 + i % 3 * 30, i % 128, i, 1 + i % 4);
+      int n =
+          std::snprintf(line, sizeof line,
+                        "  <key code=\"%d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"60\" light=\"%d\" "
+                        "name=\"Key %d &amp; \xD0\x96\" page=\"%d\"/>\r\n",
+                        i, (i * 37) % 1280, (i * 11) % 720, 60 + i % 3 * 30, i % 128, i, 1 + i % 4);
       s.append(line, static_cast<size_t>(n));
     }
     s += "</Keyboard>\r\n";
@@ -75,7 +78,8 @@ void BM_Pugixml_ParseAndRead(benchmark::State& state) {
       state.SkipWithError("parse failed");
       return;
     }
-    for (pugi::xml_node key = doc.child("Keyboard").child("key"); key; key = key.next_sibling("key")) {
+    for (pugi::xml_node key = doc.child("Keyboard").child("key"); key;
+         key = key.next_sibling("key")) {
       for (const char* name : kAttrNames) total += std::strlen(key.attribute(name).value());
     }
   }
@@ -115,9 +119,21 @@ void BM_Expat_ParseAndRead(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_XmlDocument_LoadAndNavigate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_XmlDocument_ParseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Pugixml_ParseAndRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Expat_ParseAndRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_XmlDocument_LoadAndNavigate)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_XmlDocument_ParseOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Pugixml_ParseAndRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Expat_ParseAndRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

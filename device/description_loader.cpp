@@ -12,14 +12,18 @@ namespace {
 constexpr int kStartupDeviceType = 301;
 constexpr int kPicturePages[] = {kPageKeys, kPageLighting, kPageSettings};
 
-int Dec(const XmlDocument& doc, const wchar_t* name) { return ParseDecimalValue(doc.GetAttribute(name)); }
-int Hex(const XmlDocument& doc, const wchar_t* name) { return ParseHexValue(doc.GetAttribute(name)); }
+int Dec(const XmlDocument& doc, const wchar_t* name) {
+  return ParseDecimalValue(doc.GetAttribute(name));
+}
+int Hex(const XmlDocument& doc, const wchar_t* name) {
+  return ParseHexValue(doc.GetAttribute(name));
+}
 bool IsOne(const XmlDocument& doc, const wchar_t* name) { return Dec(doc, name) == 1; }
 
 // A layout name names a file inside layouts/; anything that could leave it is refused.
 bool IsPlainFileName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos &&
-         name.find(L'\0') == std::wstring::npos;
+  return !name.empty() && name != L"." && name != L".." &&
+         name.find_first_of(L"/\\") == std::wstring::npos && name.find(L'\0') == std::wstring::npos;
 }
 
 int SaturatedSum(int a, int b) {
@@ -37,9 +41,13 @@ bool LoadWellFormedXml(XmlDocument& doc, const std::wstring& path) {
   return doc.SetDocument(text.c_str());
 }
 
-DescriptionLoader::DescriptionLoader(KeyboardModel& model, std::wstring programFolder, ModelLoadObserver* observer)
-    : model_(model), folder_(std::move(programFolder)), observer_(observer ? observer : &fallback_) {
-  while (folder_.size() > 1 && (folder_.back() == L'/' || folder_.back() == L'\\')) folder_.pop_back();
+DescriptionLoader::DescriptionLoader(KeyboardModel& model, std::wstring programFolder,
+                                     ModelLoadObserver* observer)
+    : model_(model),
+      folder_(std::move(programFolder)),
+      observer_(observer ? observer : &fallback_) {
+  while (folder_.size() > 1 && (folder_.back() == L'/' || folder_.back() == L'\\'))
+    folder_.pop_back();
 }
 
 std::wstring DescriptionLoader::ConfigPath() const { return folder_ + L"/config.xml"; }
@@ -125,8 +133,8 @@ bool DescriptionLoader::LoadLayout(int device_type) {
   model_.maxMacroEvents = FamilyOf(device_type).max_macro_events;
 
   XmlDocument doc;
-  if (!IsPlainFileName(model_.layoutName) || !LoadWellFormedXml(doc, LayoutPath(model_.layoutName)) ||
-      !doc.FindElement(L"device.info"))
+  if (!IsPlainFileName(model_.layoutName) ||
+      !LoadWellFormedXml(doc, LayoutPath(model_.layoutName)) || !doc.FindElement(L"device.info"))
     return false;
 
   doc.IntoElement();
@@ -215,14 +223,15 @@ void DescriptionLoader::ReadPicture(XmlDocument& doc) {
   const int y = Dec(doc, L"ypos");
   model_.pictureWidth = Dec(doc, L"width");
   model_.pictureHeight = Dec(doc, L"height");
-  model_.pictureRect = {x, y, SaturatedSum(x, model_.pictureWidth), SaturatedSum(y, model_.pictureHeight)};
+  model_.pictureRect = {x, y, SaturatedSum(x, model_.pictureWidth),
+                        SaturatedSum(y, model_.pictureHeight)};
   model_.pictureImage = doc.GetAttribute(L"image");
   model_.rowCount = Dec(doc, L"row_count");
   model_.colCount = Dec(doc, L"col_count");
   for (int page : kPicturePages)
     if (PictureEnabled(page))
-      observer_->SetKeyboardPicture(page, model_.pictureRect, model_.pictureImage, model_.pictureWidth,
-                                    model_.pictureHeight);
+      observer_->SetKeyboardPicture(page, model_.pictureRect, model_.pictureImage,
+                                    model_.pictureWidth, model_.pictureHeight);
 }
 
 void DescriptionLoader::ReadKey(XmlDocument& doc) {
@@ -243,7 +252,8 @@ void DescriptionLoader::ReadKey(XmlDocument& doc) {
   // Only cells inside the fixed matrix are written; a key placed outside it keeps
   // its maps and picture rectangle but has no matrix cell.
   int row = -1, col = -1;
-  if (ParseRowCol(doc.GetAttribute(L"row_col"), &row, &col) && row < kKeyMatrixRows && col < kKeyMatrixCols) {
+  if (ParseRowCol(doc.GetAttribute(L"row_col"), &row, &col) && row < kKeyMatrixRows &&
+      col < kKeyMatrixCols) {
     key.row = row;
     key.col = col;
     model_.keyMatrix[row][col] = static_cast<uint8_t>(key.code & 0xFF);

@@ -44,7 +44,8 @@ int ParseDecimalValue(const std::wstring& text) {
 int ParseHexValue(const std::wstring& text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) i += 2;
+  if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X'))
+    i += 2;
   int64_t v = 0;
   for (int d; i < text.size() && (d = HexDigit(text[i])) >= 0; ++i) {
     v = v * 16 + d;

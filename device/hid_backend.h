@@ -20,8 +20,8 @@ struct HidDeviceInfo {
   uint16_t releaseNumber = 0;  // bcdDevice; used as the firmware version
   uint16_t usagePage = 0;      // of the top-level collection
   uint16_t usage = 0;
-  int interfaceNumber = -1;    // USB interface number, -1 when there is none
-  std::wstring product;        // product string; may be empty
+  int interfaceNumber = -1;  // USB interface number, -1 when there is none
+  std::wstring product;      // product string; may be empty
 };
 
 // One open HID interface. Closing is destruction. Every call returns -1 on failure and

@@ -27,14 +27,14 @@ struct HidInterfaceEntry {
   int index = 0;  // position in KeyboardHid's list
   uint16_t vid = 0;
   uint16_t pid = 0;
-  std::string path;         // the back end's path of the interface
-  std::wstring product;     // the product string enumeration reported
-  std::wstring extra;       // a further text, empty
+  std::string path;      // the back end's path of the interface
+  std::wstring product;  // the product string enumeration reported
+  std::wstring extra;    // a further text, empty
   std::unique_ptr<HidDevice> handle;
-  uint16_t version = 0;     // USB release number, used as the firmware version
-  int deviceType = 0;       // from the first filter matching vid, pid and product name
+  uint16_t version = 0;  // USB release number, used as the firmware version
+  int deviceType = 0;    // from the first filter matching vid, pid and product name
   int mode = 0;
-  bool connected = false;   // the keyboard behind the interface answers
+  bool connected = false;  // the keyboard behind the interface answers
 
   // What enumeration reported besides; kept for discovery and diagnostics.
   uint16_t usagePage = 0;

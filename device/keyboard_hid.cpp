@@ -407,9 +407,7 @@ bool KeyboardHid::Send(const OutgoingReport& report, std::vector<uint8_t>* reply
   bool ok = false;
   size_t replyLength = 0;
   switch (report.op) {
-    case TransportOp::WriteFrame:
-      ok = WriteFrame(buffer.data(), false);
-      break;
+    case TransportOp::WriteFrame: ok = WriteFrame(buffer.data(), false); break;
     case TransportOp::WriteFrameAndRead:
       ok = WriteFrame(buffer.data(), true);
       replyLength = kHidFrameDataSize;
@@ -418,15 +416,9 @@ bool KeyboardHid::Send(const OutgoingReport& report, std::vector<uint8_t>* reply
       ok = WriteFrameQuickRead(buffer.data());
       replyLength = kHidFrameDataSize;
       break;
-    case TransportOp::WriteFrameSlowRetry:
-      ok = WriteFrameSlowRetry(buffer.data());
-      break;
-    case TransportOp::WriteReport:
-      ok = WriteReport(buffer.data());
-      break;
-    case TransportOp::SendFeature:
-      ok = SendFeature(buffer.data());
-      break;
+    case TransportOp::WriteFrameSlowRetry: ok = WriteFrameSlowRetry(buffer.data()); break;
+    case TransportOp::WriteReport: ok = WriteReport(buffer.data()); break;
+    case TransportOp::SendFeature: ok = SendFeature(buffer.data()); break;
     case TransportOp::FeatureExchange8: {
       std::array<uint8_t, kHidExchange8ResultSize> exchange{};
       std::memcpy(exchange.data(), buffer.data(), kHidFeatureReport8Size);

@@ -23,10 +23,10 @@
 #include "protocol/outgoing_report.h"
 
 // Report sizes of the keyboard protocol.
-inline constexpr size_t kHidOutputReportSize = 65;   // report ID + 64 data bytes
-inline constexpr size_t kHidFeatureReportSize = 65;  // feature report 7 and friends
-inline constexpr size_t kHidFeatureReport8Size = 8;  // the short feature exchange
-inline constexpr size_t kHidFrameDataSize = 64;      // data bytes of an output/input report
+inline constexpr size_t kHidOutputReportSize = 65;     // report ID + 64 data bytes
+inline constexpr size_t kHidFeatureReportSize = 65;    // feature report 7 and friends
+inline constexpr size_t kHidFeatureReport8Size = 8;    // the short feature exchange
+inline constexpr size_t kHidFrameDataSize = 64;        // data bytes of an output/input report
 inline constexpr size_t kHidExchange8ResultSize = 28;  // four answers of 7 bytes
 
 // Pauses and time-outs of the transport, in milliseconds.
@@ -56,9 +56,8 @@ class KeyboardHid {
   Clock& GetClock() const { return *clock_; }
 
   // ---- identities and interface list (filled by discovery) ----
-  void AddInterfaceFilter(uint16_t vid, uint16_t pid, uint16_t rev,
-                          const std::wstring& productName, int deviceType, int mode,
-                          const std::wstring& hidInterface);
+  void AddInterfaceFilter(uint16_t vid, uint16_t pid, uint16_t rev, const std::wstring& productName,
+                          int deviceType, int mode, const std::wstring& hidInterface);
   std::vector<HidInterfaceFilter> Filters() const;
 
   bool Initialised() const;

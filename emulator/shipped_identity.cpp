@@ -28,7 +28,8 @@ constexpr uint16_t kReceiverPidOffset = 0x10;
 SimIdentity ShippedIdentity(int deviceType, SimConnection connection) {
   SimIdentity id = SimulatedDevice::DefaultIdentity(deviceType, connection);
   id.pid = DigitsAsHex(deviceType);
-  if (connection == SimConnection::Receiver) id.pid = static_cast<uint16_t>(id.pid + kReceiverPidOffset);
+  if (connection == SimConnection::Receiver)
+    id.pid = static_cast<uint16_t>(id.pid + kReceiverPidOffset);
   id.release = ShippedRelease(deviceType);
   return id;
 }

@@ -16,10 +16,10 @@ enum class SimReportKind {
 struct SimJournalEntry {
   int64_t timeUs = 0;
   SimReportKind kind = SimReportKind::Output;
-  std::string path;         // the interface's path
+  std::string path;  // the interface's path
   int interfaceNumber = -1;
   std::vector<uint8_t> bytes;
-  bool accepted = true;     // false: the device failed the transfer (fault or unplugged)
+  bool accepted = true;  // false: the device failed the transfer (fault or unplugged)
 };
 
 class SimJournal {
@@ -32,7 +32,6 @@ class SimJournal {
   void Clear();
   // Off: reports are not kept (long benchmark runs); on by default.
   void SetRecording(bool on);
-
 
  private:
   mutable std::mutex lock_;

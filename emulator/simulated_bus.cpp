@@ -48,8 +48,8 @@ std::vector<std::shared_ptr<SimulatedDevice>> SimulatedBus::Devices() const {
   return devices_;
 }
 
-std::shared_ptr<SimulatedDevice> SimulatedBus::PlugNew(int deviceType, SimConnection connection,
-                                                       std::shared_ptr<SimulatedKeyboard> keyboard) {
+std::shared_ptr<SimulatedDevice> SimulatedBus::PlugNew(
+    int deviceType, SimConnection connection, std::shared_ptr<SimulatedKeyboard> keyboard) {
   if (!keyboard) keyboard = std::make_shared<SimulatedKeyboard>(deviceType);
   auto device = std::make_shared<SimulatedDevice>(
       SimulatedDevice::DefaultIdentity(deviceType, connection), connection, std::move(keyboard));

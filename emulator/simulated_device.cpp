@@ -28,14 +28,14 @@ SimIdentity SimulatedDevice::DefaultIdentity(int deviceType, SimConnection conne
                                  (deviceType & 0x0FFF));
   id.release = 0x0100;
   // Like a real one, the device names itself in its USB product string.
-  id.product = (connection == SimConnection::Receiver ? L"Simulated receiver "
-                                                      : L"Simulated keyboard ") +
-               std::to_wstring(deviceType);
+  id.product =
+      (connection == SimConnection::Receiver ? L"Simulated receiver " : L"Simulated keyboard ") +
+      std::to_wstring(deviceType);
   const CommandFamilyRecord& family = FamilyOf(deviceType);
   id.interfaces = {
-      {0, 0x0001, 0x0006},                                          // boot keyboard
-      {1, family.command_usage_page, family.command_usage},         // vendor
-      {2, 0x000C, 0x0001},                                          // consumer keys
+      {0, 0x0001, 0x0006},                                   // boot keyboard
+      {1, family.command_usage_page, family.command_usage},  // vendor
+      {2, 0x000C, 0x0001},                                   // consumer keys
   };
   return id;
 }
@@ -199,8 +199,7 @@ bool SimulatedDevice::ReachesKeyboard() const {
   return connection_ == SimConnection::Cable || keyboard_linked_;
 }
 
-void SimulatedDevice::QueueLocked(int interfaceNumber, std::vector<uint8_t> data,
-                                  int64_t delayUs) {
+void SimulatedDevice::QueueLocked(int interfaceNumber, std::vector<uint8_t> data, int64_t delayUs) {
   Pending pending{clock_->NowUs() + delayUs, std::move(data)};
   std::deque<Pending>& queue = inputs_[interfaceNumber];
   auto at = std::upper_bound(queue.begin(), queue.end(), pending.arrivalUs,
@@ -211,16 +210,12 @@ void SimulatedDevice::QueueLocked(int interfaceNumber, std::vector<uint8_t> data
 
 void SimulatedDevice::QueueReplyLocked(int interfaceNumber, std::vector<uint8_t> data) {
   switch (reply_fault_) {
-    case SimReplyFault::None:
-      break;
-    case SimReplyFault::Short:
-      data.resize(std::min(data.size(), short_reply_length_));
-      break;
+    case SimReplyFault::None: break;
+    case SimReplyFault::Short: data.resize(std::min(data.size(), short_reply_length_)); break;
     case SimReplyFault::Garbled:
       for (size_t i = 0; i < data.size() && i < 4; ++i) data[i] = static_cast<uint8_t>(~data[i]);
       break;
-    case SimReplyFault::Silent:
-      return;
+    case SimReplyFault::Silent: return;
   }
   QueueLocked(interfaceNumber, std::move(data), reply_delay_us_);
 }
@@ -265,7 +260,8 @@ int SimulatedDevice::Write(uint64_t generation, int interfaceNumber, const uint8
   const SimInterfaceSpec* spec = SpecOf(interfaceNumber);
   if (spec && spec->Vendor()) {
     std::optional<std::vector<uint8_t>> reply;
-    if (ReachesKeyboard()) reply = keyboard_->HandleOutput(data, length, connection_ == SimConnection::Receiver);
+    if (ReachesKeyboard())
+      reply = keyboard_->HandleOutput(data, length, connection_ == SimConnection::Receiver);
     if (IsStatusRequest(data, length)) reply = keyboard_->StatusReport(LinkStateLocked());
     if (reply) QueueReplyLocked(interfaceNumber, std::move(*reply));
   }
@@ -273,8 +269,8 @@ int SimulatedDevice::Write(uint64_t generation, int interfaceNumber, const uint8
   return static_cast<int>(length);
 }
 
-int SimulatedDevice::Read(uint64_t generation, int interfaceNumber, uint8_t* data,
-                          size_t length, int timeoutMs) {
+int SimulatedDevice::Read(uint64_t generation, int interfaceNumber, uint8_t* data, size_t length,
+                          int timeoutMs) {
   std::unique_lock<std::mutex> lock(lock_);
   const int64_t deadline = timeoutMs < 0 ? std::numeric_limits<int64_t>::max() / 2
                                          : clock_->NowUs() + int64_t{timeoutMs} * 1000;

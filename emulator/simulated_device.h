@@ -25,7 +25,7 @@ class SimulatedBus;
 inline constexpr uint16_t kSimVendorId = 0x3A5C;
 
 struct SimInterfaceSpec {
-  int number = 0;           // USB interface number
+  int number = 0;  // USB interface number
   uint16_t usagePage = 0;
   uint16_t usage = 0;
   // Carries the configuration protocol: status, commands and replies.
@@ -83,8 +83,8 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   void SetReplyDelayMs(int delayMs);
 
   // ---- faults ----
-  void FailNextWrites(int count);         // output and feature writes fail `count` times
-  void SetWritesFail(bool always);        // every output and feature write fails
+  void FailNextWrites(int count);   // output and feature writes fail `count` times
+  void SetWritesFail(bool always);  // every output and feature write fails
   void SetFeatureGetsFail(bool always);
   void SetReplyFault(SimReplyFault fault, size_t shortReplyLength = 4);
   // After `count` more accepted writes, the device is unplugged from its bus (a cable
@@ -99,8 +99,7 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   bool Alive(uint64_t generation) const;
   void OpenInterface(int interfaceNumber);  // a fresh handle sees no stale reports
   int Write(uint64_t generation, int interfaceNumber, const uint8_t* data, size_t length);
-  int Read(uint64_t generation, int interfaceNumber, uint8_t* data, size_t length,
-           int timeoutMs);
+  int Read(uint64_t generation, int interfaceNumber, uint8_t* data, size_t length, int timeoutMs);
   int SendFeature(uint64_t generation, int interfaceNumber, const uint8_t* data, size_t length);
   int GetFeature(uint64_t generation, int interfaceNumber, uint8_t* data, size_t length);
 

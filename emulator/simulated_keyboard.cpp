@@ -91,8 +91,7 @@ void SimulatedKeyboard::FactoryResetLocked() {
 // Output reports
 
 std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_t* report,
-                                                                    size_t length,
-                                                                    bool wireless) {
+                                                                    size_t length, bool wireless) {
   // Work on a full-size copy: a short (even empty) report reads as zero-padded.
   uint8_t r[kReportSize] = {};
   std::copy_n(report, std::min(length, kReportSize), r);
@@ -119,12 +118,9 @@ std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_
       if (!StartsWith(d, W7_MAGIC)) break;
       HandleWireless7(d);
       return std::nullopt;
-    case CommandForm::OpcodeReports:
-      HandleOpcode(r);
-      return std::nullopt;
+    case CommandForm::OpcodeReports: HandleOpcode(r); return std::nullopt;
     case CommandForm::Report7Features:
-    case CommandForm::None:
-      break;
+    case CommandForm::None: break;
   }
   ++state_.unrecognised;
   return std::nullopt;
@@ -133,8 +129,8 @@ std::optional<std::vector<uint8_t>> SimulatedKeyboard::HandleOutput(const uint8_
 // One chunk of a six-chunk colour table; chunk 0 starts a new table and a complete set of
 // chunks counts as one frame.
 void SimulatedKeyboard::StoreColourChunk(int chunk, const uint8_t* payload,
-                                         std::array<uint8_t, COLOUR_TABLE_SIZE>& table,
-                                         int& chunks, unsigned& mask, int& frames) {
+                                         std::array<uint8_t, COLOUR_TABLE_SIZE>& table, int& chunks,
+                                         unsigned& mask, int& frames) {
   if (chunk == 0) mask = 0;
   std::memcpy(table.data() + chunk * FR_COLOUR_CHUNK_BYTES, payload, FR_COLOUR_CHUNK_BYTES);
   ++chunks;
@@ -166,9 +162,7 @@ void SimulatedKeyboard::HandleFramed(const uint8_t* d) {
     return;
   }
   switch (cmd) {
-    case FR_SET_KEY:
-      state_.keyValues[{payload[0] - 1, payload[1]}] = payload[2];
-      break;
+    case FR_SET_KEY: state_.keyValues[{payload[0] - 1, payload[1]}] = payload[2]; break;
     case FR_SET_LIGHT: {
       SimLighting& l = state_.lighting;
       ++l.commands;
@@ -180,35 +174,19 @@ void SimulatedKeyboard::HandleFramed(const uint8_t* d) {
       l.raw.assign(d, d + FRAME_DATA_SIZE);
       break;
     }
-    case FR_FACTORY_RESET:
-      FactoryResetLocked();
-      break;
-    case FR_BEGIN_COLOURS:
-      ++state_.beginColours;
-      break;
-    case FR_APPLY:
-      ++state_.applies;
-      break;
-    case FR_CUSTOM_LIGHT:
-      ++state_.customLights;
-      break;
-    case FR_SET_SLEEP_TIME:
-      state_.sleepTime = payload[0];
-      break;
-    case FR_SET_RESPONSE_TIME:
-      state_.responseTime = payload[0];
-      break;
+    case FR_FACTORY_RESET: FactoryResetLocked(); break;
+    case FR_BEGIN_COLOURS: ++state_.beginColours; break;
+    case FR_APPLY: ++state_.applies; break;
+    case FR_CUSTOM_LIGHT: ++state_.customLights; break;
+    case FR_SET_SLEEP_TIME: state_.sleepTime = payload[0]; break;
+    case FR_SET_RESPONSE_TIME: state_.responseTime = payload[0]; break;
     case FR_RESET_KEYS:
       ++state_.keyResets;
       state_.keyValues.clear();
       state_.macros.clear();
       break;
-    case FR_SET_FN_SWITCH:
-      state_.fnSwitch = payload[0];
-      break;
-    default:
-      ++state_.unrecognised;
-      break;
+    case FR_SET_FN_SWITCH: state_.fnSwitch = payload[0]; break;
+    default: ++state_.unrecognised; break;
   }
 }
 
@@ -308,9 +286,7 @@ void SimulatedKeyboard::HandleOpcode(const uint8_t* r) {
       DecodeOpcodeMacro(slot);
       break;
     }
-    default:
-      ++state_.unrecognised;
-      break;
+    default: ++state_.unrecognised; break;
   }
 }
 

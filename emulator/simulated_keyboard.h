@@ -25,9 +25,9 @@ struct SimMacroEvent {
 };
 
 struct SimMacro {
-  int layer = 0;       // framed only
-  int keyCode = 0;     // framed and report-7
-  int slot = 0;        // report-7 and opcode
+  int layer = 0;    // framed only
+  int keyCode = 0;  // framed and report-7
+  int slot = 0;     // report-7 and opcode
   int playCount = 0;
   int eventCount = 0;  // as declared by the block (framed, opcode)
   std::vector<SimMacroEvent> events;
@@ -36,8 +36,8 @@ struct SimMacro {
 
 // The lighting settings as the keyboard understood the last light command.
 struct SimLighting {
-  int commands = 0;      // light commands received
-  int mode = -1;         // mode number (the framed and report-7 reports carry mode - 1)
+  int commands = 0;  // light commands received
+  int mode = -1;     // mode number (the framed and report-7 reports carry mode - 1)
   int brightness = -1;
   int speed = -1;
   int direction = -1;
@@ -50,13 +50,13 @@ struct SimLighting {
 
 struct SimKeyboardState {
   // Settings and counters of the framed family.
-  std::map<std::pair<int, int>, int> keyValues;  // (layer, key code) -> macro_value
+  std::map<std::pair<int, int>, int> keyValues;    // (layer, key code) -> macro_value
   std::map<std::pair<int, int>, SimMacro> macros;  // framed macros by (layer, key code)
   std::array<uint8_t, COLOUR_TABLE_SIZE> liveColours{};
   std::array<uint8_t, COLOUR_TABLE_SIZE> storedColours{};
-  int liveFrames = 0;    // complete live colour frames (all six chunks)
+  int liveFrames = 0;  // complete live colour frames (all six chunks)
   int storedFrames = 0;
-  int liveChunks = 0;    // chunks received, complete frames or not
+  int liveChunks = 0;  // chunks received, complete frames or not
   int storedChunks = 0;
   int beginColours = 0;
   int applies = 0;
@@ -71,13 +71,13 @@ struct SimKeyboardState {
 
   // Report-7 family.
   std::array<uint8_t, R7_SLOT_TABLE_SIZE> slotTable{};
-  std::map<int, SimMacro> macroSlots;                // slot 1-13
-  std::map<int, std::pair<int, int>> keySlots;       // slot 1-10 -> (key code, value)
+  std::map<int, SimMacro> macroSlots;           // slot 1-13
+  std::map<int, std::pair<int, int>> keySlots;  // slot 1-10 -> (key code, value)
 
   // Opcode family.
   std::array<uint8_t, OP_KEY_TABLE_SIZE> keyTable{};
   int keyTableReports = 0;
-  std::map<int, SimMacro> opcodeMacros;              // by slot
+  std::map<int, SimMacro> opcodeMacros;  // by slot
 
   // Reports that matched no command of the family (kept, not acted on).
   int unrecognised = 0;
@@ -112,8 +112,8 @@ class SimulatedKeyboard {
 
  private:
   void StoreColourChunk(int chunk, const uint8_t* payload,
-                        std::array<uint8_t, COLOUR_TABLE_SIZE>& table, int& chunks,
-                        unsigned& mask, int& frames);
+                        std::array<uint8_t, COLOUR_TABLE_SIZE>& table, int& chunks, unsigned& mask,
+                        int& frames);
   void HandleFramed(const uint8_t* d);
   void StoreReport7Light(const uint8_t* fields, const uint8_t* raw, size_t rawSize);
   void HandleWireless7(const uint8_t* d);

@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t marker = input.find(kLayoutMarker);
   const std::string_view config = input.substr(0, marker);
-  const std::string_view layout =
-      marker == std::string_view::npos ? std::string_view() : input.substr(marker + kLayoutMarker.size());
+  const std::string_view layout = marker == std::string_view::npos
+                                      ? std::string_view()
+                                      : input.substr(marker + kLayoutMarker.size());
   WriteFileOrDie(folder.Path() + "/config.xml", config);
 
   KeyboardModel model;

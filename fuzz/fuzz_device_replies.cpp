@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyboardHid hid(std::make_shared<EmulatorBackend>(bus), &clock);
   RecordingView view;
   int tasks = 0;
-  DeviceMonitor monitor(hid, view, [&tasks](MonitorFollowUp) { ++tasks; }, &clock);
+  DeviceMonitor monitor(
+      hid, view, [&tasks](MonitorFollowUp) { ++tasks; }, &clock);
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
 
   const SimIdentity& identity = device->Identity();
@@ -92,9 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (size_t step = 0; step < kMaxSteps && in.remaining_bytes() > 0; ++step) {
     switch (in.ConsumeIntegralInRange<int>(0, 14)) {
-      case 0:
-        device->PushInput(Bytes(in), in.ConsumeIntegralInRange<int>(0, 200));
-        break;
+      case 0: device->PushInput(Bytes(in), in.ConsumeIntegralInRange<int>(0, 200)); break;
       case 1:
         device->SetReplyFault(static_cast<SimReplyFault>(in.ConsumeIntegralInRange<int>(0, 3)),
                               in.ConsumeIntegralInRange<size_t>(0, 70));
@@ -106,19 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           device->OverrideLinkState(std::nullopt);
         }
         break;
-      case 3:
-        device->SetKeyboardLinked(in.ConsumeBool());
-        break;
+      case 3: device->SetKeyboardLinked(in.ConsumeBool()); break;
       case 4:
         device->Keyboard()->SetBattery(in.ConsumeIntegralInRange<int>(0, 255));
         device->SendStatusReport();
         break;
-      case 5:
-        clock.AdvanceUs(in.ConsumeIntegralInRange<int64_t>(0, 10'000'000));
-        break;
-      case 6:
-        monitor.StatusPoll();
-        break;
+      case 5: clock.AdvanceUs(in.ConsumeIntegralInRange<int64_t>(0, 10'000'000)); break;
+      case 6: monitor.StatusPoll(); break;
       case 7:
         monitor.RefreshDevice();
         Check(hid.InterfaceCount() <= identity.interfaces.size());
@@ -156,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 12: {
-        const auto event = in.ConsumeBool() ? DeviceChange::kArrival : DeviceChange::kRemoveComplete;
+        const auto event =
+            in.ConsumeBool() ? DeviceChange::kArrival : DeviceChange::kRemoveComplete;
         const std::string text = in.ConsumeRandomLengthString(120);
         monitor.OnDeviceChange(event, std::wstring(text.begin(), text.end()));
         break;
@@ -168,9 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           bus->Plug(device);
         }
         break;
-      case 14:
-        hid.SetDeviceTypeFilter(in.ConsumeBool() ? deviceType : 0);
-        break;
+      case 14: hid.SetDeviceTypeFilter(in.ConsumeBool() ? deviceType : 0); break;
     }
     const ConnectionState state = monitor.State();
     Check(state.connectionMode >= -1 && state.connectionMode <= kModeReceiver);

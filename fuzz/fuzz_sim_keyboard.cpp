@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 2: {
         std::vector<uint8_t> buffer(in.ConsumeIntegralInRange<size_t>(0, kMaxReportBytes));
-        if (!buffer.empty()) buffer[0] = in.ConsumeBool() ? R7_REPORT_ID : in.ConsumeIntegral<uint8_t>();
+        if (!buffer.empty())
+          buffer[0] = in.ConsumeBool() ? R7_REPORT_ID : in.ConsumeIntegral<uint8_t>();
         const int got = keyboard.HandleFeatureGet(buffer.data(), buffer.size());
         Check(got >= 0 && static_cast<size_t>(got) <= buffer.size());
         break;

@@ -4,9 +4,8 @@
 
 const std::vector<std::wstring>& ForbiddenWords() {
   static const std::vector<std::wstring> words = {
-      L"fuck",     L"shit",     L"bitch",  L"asshole", L"bastard",
-      L"cunt",     L"whore",    L"porn",   L"хуй",     L"блять",
-      L"傻逼",     L"他妈的",   L"王八蛋", L"色情",    L"くそったれ",
+      L"fuck", L"shit",  L"bitch", L"asshole", L"bastard", L"cunt", L"whore",      L"porn",
+      L"хуй",  L"блять", L"傻逼",  L"他妈的",  L"王八蛋",  L"色情", L"くそったれ",
   };
   return words;
 }

@@ -1,9 +1,9 @@
 #include "platform/language_text.h"
 
+#include "base/text_utf.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/ini_text.h"
-#include "base/text_utf.h"
 
 // English until start-up has chosen the language.
 std::atomic<int> CurrentLanguage{1033};

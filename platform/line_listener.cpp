@@ -38,8 +38,8 @@ ReadResult ReadAvailable(Connection& connection, const LineListener::Limits& lim
     }
     const size_t old_size = connection.received.size();
     connection.received.append(buffer, static_cast<size_t>(n));
-    const size_t line_end = n == 0 ? connection.received.size()
-                                   : connection.received.find('\n', old_size);
+    const size_t line_end =
+        n == 0 ? connection.received.size() : connection.received.find('\n', old_size);
     if (line_end == std::string::npos) {
       if (connection.received.size() > limits.max_line) return ReadResult::kDone;
       continue;

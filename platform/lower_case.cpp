@@ -16,9 +16,9 @@ wchar_t LowerCaseChar(wchar_t c) {
     return odd_upper ? ((c & 1) ? c + 1 : c) : ((c & 1) ? c : c + 1);
   }
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
-  if (c >= 0x400 && c <= 0x40F) return c + 80;                 // Ѐ..Џ
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                 // А..Я
-  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;               // full-width Ａ..Ｚ
+  if (c >= 0x400 && c <= 0x40F) return c + 80;                // Ѐ..Џ
+  if (c >= 0x410 && c <= 0x42F) return c + 32;                // А..Я
+  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;              // full-width Ａ..Ｚ
   return c;
 }
 

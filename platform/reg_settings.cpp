@@ -82,11 +82,8 @@ int ReadSetting(const std::wstring& name, ReadOutcome* outcome) {
       *outcome = CreateEmptySettingsFile(path) ? ReadOutcome::kCreated : ReadOutcome::kFailed;
       return 0;
     case FileReadStatus::kError:
-    case FileReadStatus::kRefused:
-      *outcome = ReadOutcome::kFailed;
-      return 0;
-    case FileReadStatus::kOk:
-      break;
+    case FileReadStatus::kRefused: *outcome = ReadOutcome::kFailed; return 0;
+    case FileReadStatus::kOk: break;
   }
   *outcome = ReadOutcome::kRead;
   const auto value = FindIniValue(text, kSection, Utf8FromWide(name));
@@ -117,8 +114,8 @@ void WriteRegSetting(const std::wstring& name, const std::wstring& text) {
   // alone rather than replaced by one holding a single value: whatever it holds stays.
   const FileReadStatus status = ReadWholeFile(path, &old_text);
   if (status != FileReadStatus::kOk && status != FileReadStatus::kMissing) return;
-  WriteFileAtomically(path, WithIniValue(old_text, kSection, Utf8FromWide(name), Utf8FromWide(text)),
-                      kFileMode);
+  WriteFileAtomically(
+      path, WithIniValue(old_text, kSection, Utf8FromWide(name), Utf8FromWide(text)), kFileMode);
 }
 
 int ReadLanguageSetting() {

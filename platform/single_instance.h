@@ -52,8 +52,7 @@ class SingleInstance {
   const std::string& SocketPath() const { return socket_path_; }
 
   // Sends one command to the running instance of `name`; true when it was accepted.
-  static bool Send(const std::wstring& name, InstanceCommand command,
-                   std::string runtime_dir = {});
+  static bool Send(const std::wstring& name, InstanceCommand command, std::string runtime_dir = {});
 
   // $XDG_RUNTIME_DIR when it is a folder of this user that no one else may enter
   // (owner, mode 0700, not a symlink); otherwise a private folder under /tmp accepted on

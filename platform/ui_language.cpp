@@ -12,8 +12,8 @@ int LanguageFromLocaleName(std::string_view locale) {
   const std::string_view territory =
       language.size() < locale.size() ? locale.substr(language.size() + 1) : std::string_view();
   if (language == "zh") {
-    const bool traditional = territory == "TW" || territory == "HK" || territory == "MO" ||
-                             territory == "Hant";
+    const bool traditional =
+        territory == "TW" || territory == "HK" || territory == "MO" || territory == "Hant";
     return traditional ? 1033 : 2052;
   }
   if (language == "ru") return 1049;

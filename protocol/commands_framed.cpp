@@ -60,8 +60,8 @@ ReportSequence FrMacroData(const std::vector<uint8_t>& framedBlock) {
 }
 
 bool SendsAsSetKey(int macroType, int macroValue) {
-  const bool blockType = macroType == ASSIGN_DEFAULT || macroType == ASSIGN_MACRO ||
-                         macroType == ASSIGN_SHORTCUT;
+  const bool blockType =
+      macroType == ASSIGN_DEFAULT || macroType == ASSIGN_MACRO || macroType == ASSIGN_SHORTCUT;
   return !(blockType && macroValue > 0);
 }
 

@@ -30,13 +30,13 @@ std::optional<OutgoingReport> FrSetKey(int fnLayer, int keyCode, int macroType, 
 // FR_SET_LIGHT: [5] mode - 1, [6] brightness - 1, [7] speed - 1, [8] direction, [9] colorindex.
 OutgoingReport FrSetLight(const LightParams& light);
 
-OutgoingReport FrFactoryReset();     // 100 ms after
-OutgoingReport FrBeginColours();     // WriteFrameAndRead, the reply is ignored
-OutgoingReport FrApply();            // WriteFrameSlowRetry
-OutgoingReport FrCustomLight();      // 10 ms after
+OutgoingReport FrFactoryReset();  // 100 ms after
+OutgoingReport FrBeginColours();  // WriteFrameAndRead, the reply is ignored
+OutgoingReport FrApply();         // WriteFrameSlowRetry
+OutgoingReport FrCustomLight();   // 10 ms after
 OutgoingReport FrSetSleepTime(int value);
 OutgoingReport FrSetResponseTime(int value);
-OutgoingReport FrResetKeys();        // 100 ms after
+OutgoingReport FrResetKeys();  // 100 ms after
 OutgoingReport FrSetFnSwitch(bool on);
 // FR_GET_STATUS with the operation of the caller: WriteFrameAndRead (periodic poll),
 // WriteFrameQuickRead (battery read) or WriteFrame (discovery probe, which reads itself).

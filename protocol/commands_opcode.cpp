@@ -44,8 +44,8 @@ OutgoingReport OpSelectLightMode(int mode) {
 
 OutgoingReport OpSetLightParams(const LightParams& light) {
   OutgoingReport report = Report(OP_SET_LIGHT_PARAMS);
-  report.bytes[3] = static_cast<uint8_t>((light.colorful ? 0x80 : 0) + ((light.direction & 3) * 16) +
-                                         (light.speed & 0x0F));
+  report.bytes[3] = static_cast<uint8_t>((light.colorful ? 0x80 : 0) +
+                                         ((light.direction & 3) * 16) + (light.speed & 0x0F));
   report.bytes[4] = Byte(light.colorValue);
   report.bytes[5] = Byte(light.colorValue >> 8);
   report.bytes[6] = Byte(light.colorValue >> 16);

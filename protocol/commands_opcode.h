@@ -13,9 +13,9 @@
 // 65 zeroed bytes with the opcode at [1].
 std::vector<uint8_t> OpcodeReport(uint8_t opcode);
 
-OutgoingReport OpSelectLightMode(int mode);              // [3] mode, not decremented
+OutgoingReport OpSelectLightMode(int mode);  // [3] mode, not decremented
 OutgoingReport OpSetLightParams(const LightParams& light);
-OutgoingReport OpFactoryReset();                         // [1..4] FF FE AA FF
+OutgoingReport OpFactoryReset();  // [1..4] FF FE AA FF
 // The light command: OP_SELECT_LIGHT_MODE until the mode has been sent, then the parameters.
 OutgoingReport OpcodeLight(const LightParams& light, bool modeSent);
 

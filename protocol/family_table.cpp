@@ -6,19 +6,27 @@ namespace {
 
 // Each record names its family and commands, then its limits and the questions it answers
 // yes; the fields it leaves out keep the defaults of CommandFamilyRecord.
-constexpr CommandFamilyRecord kOpcode{
-    .family = CommandFamily::Opcode, .name = "OpcodeProtocol",
-    .command_form = CommandForm::OpcodeReports, .key_upload = KeyUploadKind::OpcodeTable,
-    .factory_reset = FactoryResetShape::UploadKeysThenOpcode,
-    .max_macro_events = 80, .streams_live_colours = true, .polls_status = true,
-    .has_sleep_command = true, .command_usage_page = 0xFF01, .command_usage = 0x01};
+constexpr CommandFamilyRecord kOpcode{.family = CommandFamily::Opcode,
+                                      .name = "OpcodeProtocol",
+                                      .command_form = CommandForm::OpcodeReports,
+                                      .key_upload = KeyUploadKind::OpcodeTable,
+                                      .factory_reset = FactoryResetShape::UploadKeysThenOpcode,
+                                      .max_macro_events = 80,
+                                      .streams_live_colours = true,
+                                      .polls_status = true,
+                                      .has_sleep_command = true,
+                                      .command_usage_page = 0xFF01,
+                                      .command_usage = 0x01};
 
-constexpr CommandFamilyRecord kReport7Cable{
-    .family = CommandFamily::Report7, .name = "Report7Protocol",
-    .command_form = CommandForm::Report7Features, .key_upload = KeyUploadKind::Report7Slots,
-    .factory_reset = FactoryResetShape::Report7Feature,
-    .max_macro_events = 80, .polls_status = true, .has_sleep_command = true,
-    .reads_slot_table = true};
+constexpr CommandFamilyRecord kReport7Cable{.family = CommandFamily::Report7,
+                                            .name = "Report7Protocol",
+                                            .command_form = CommandForm::Report7Features,
+                                            .key_upload = KeyUploadKind::Report7Slots,
+                                            .factory_reset = FactoryResetShape::Report7Feature,
+                                            .max_macro_events = 80,
+                                            .polls_status = true,
+                                            .has_sleep_command = true,
+                                            .reads_slot_table = true};
 
 // Through the receiver the report-7 family sends its light and reset commands as frames;
 // the rest is as on the cable.
@@ -32,12 +40,16 @@ constexpr CommandFamilyRecord ThroughReceiver(CommandFamilyRecord record, Comman
 constexpr CommandFamilyRecord kReport7Receiver = ThroughReceiver(
     kReport7Cable, CommandForm::Wireless7Frames, FactoryResetShape::Wireless7TwoFrames);
 
-constexpr CommandFamilyRecord kFramed{
-    .family = CommandFamily::Framed, .name = "FramedProtocol",
-    .command_form = CommandForm::Frames, .key_upload = KeyUploadKind::BothLayers,
-    .factory_reset = FactoryResetShape::FramedCommand,
-    .max_macro_events = 60, .streams_live_colours = true, .polls_status = true,
-    .reads_status_input = true, .has_sleep_command = true};
+constexpr CommandFamilyRecord kFramed{.family = CommandFamily::Framed,
+                                      .name = "FramedProtocol",
+                                      .command_form = CommandForm::Frames,
+                                      .key_upload = KeyUploadKind::BothLayers,
+                                      .factory_reset = FactoryResetShape::FramedCommand,
+                                      .max_macro_events = 60,
+                                      .streams_live_colours = true,
+                                      .polls_status = true,
+                                      .reads_status_input = true,
+                                      .has_sleep_command = true};
 
 constexpr CommandFamilyRecord kNone{.family = CommandFamily::None, .name = "None"};
 
@@ -54,8 +66,8 @@ constexpr TypeRange kRanges[] = {
     {INT_MAX, &kNone, &kNone},
 };
 
-constexpr const CommandFamilyRecord* kAllRecords[] = {&kOpcode, &kReport7Cable,
-                                                      &kReport7Receiver, &kFramed, &kNone};
+constexpr const CommandFamilyRecord* kAllRecords[] = {&kOpcode, &kReport7Cable, &kReport7Receiver,
+                                                      &kFramed, &kNone};
 
 }  // namespace
 

@@ -31,6 +31,4 @@ uint8_t MacroDelayByte(bool released, int delayMs) {
   return byte == 0 ? 1 : byte;
 }
 
-int MacroDelayMs(uint8_t delayByte) {
-  return kUnitMs[(delayByte >> 5) & 3] * (delayByte & 0x1F);
-}
+int MacroDelayMs(uint8_t delayByte) { return kUnitMs[(delayByte >> 5) & 3] * (delayByte & 0x1F); }

@@ -16,7 +16,7 @@ std::vector<ShortcutStroke> Chord(uint8_t modifier, uint8_t key) {
 
 // Alt+Space opens the window menu, then a letter picks its entry.
 std::vector<ShortcutStroke> WindowMenu(uint8_t letter) {
-  return {{kAlt, false}, {kSpace, false}, {letter, false},
+  return {{kAlt, false},  {kSpace, false}, {letter, false},
           {letter, true}, {kSpace, true},  {kAlt, true}};
 }
 

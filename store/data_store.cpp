@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/text_utf.h"
 #include "platform/folders.h"
 #include "store/database_file.h"
 #include "store/schema.h"
 #include "store/sqlite_statement.h"
 #include "store/store_internal.h"
-#include "base/text_utf.h"
 
 using namespace store_internal;
 
@@ -96,13 +96,9 @@ bool DataStore::OpenPathLocked() {
     CloseLocked();
   }
   switch (kind) {
-    case store_file::PathKind::kOther:
-      problem_ = StoreOpenProblem::kRefused;
-      return false;
-    case store_file::PathKind::kMissing:
-      return CreateDatabaseLocked();
-    case store_file::PathKind::kRegular:
-      break;
+    case store_file::PathKind::kOther: problem_ = StoreOpenProblem::kRefused; return false;
+    case store_file::PathKind::kMissing: return CreateDatabaseLocked();
+    case store_file::PathKind::kRegular: break;
   }
   if (!db_.IsOpen()) return OpenExistingLocked();
   if (HasCompleteSchemaLocked() || ApplySchemaLocked()) return true;
@@ -125,8 +121,7 @@ bool DataStore::OpenExistingLocked() {
   problem_ = CheckPagesLocked();
   // A file left empty (a crash right after it was created, or an empty file put there)
   // is a valid empty database: give it the schema. A complete file is not written to.
-  if (problem_ == StoreOpenProblem::kNone && !HasCompleteSchemaLocked() &&
-      !ApplySchemaLocked()) {
+  if (problem_ == StoreOpenProblem::kNone && !HasCompleteSchemaLocked() && !ApplySchemaLocked()) {
     problem_ = StoreOpenProblem::kUnavailable;
   }
   if (problem_ != StoreOpenProblem::kNone) {

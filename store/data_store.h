@@ -71,8 +71,8 @@ class DataStore {
   // Reset to factory state: close, delete the file, open it again (a fresh, empty file).
   bool ResetDatabase(const std::wstring& data_folder, const std::wstring& model_name);
 
-  bool IsOpen() const;               // the open flag
-  std::string Path() const;          // UTF-8 path of the current model's file
+  bool IsOpen() const;       // the open flag
+  std::string Path() const;  // UTF-8 path of the current model's file
   void SetModelId(int32_t id);
   int32_t ModelId() const;
   // The connection, for wrappers and tests (e.g. an SQLiteAutoTransaction).
@@ -165,9 +165,9 @@ class DataStore {
   // Held by every operation, across prepare, bind, step and read-out, and by opening and
   // closing: no statement ever lands inside another thread's transaction.
   mutable std::mutex lock_;
-  std::string path_;        // UTF-8 path of the model's file
-  std::string open_path_;   // the file the connection has open
-  std::string key_;         // always empty: no encryption
+  std::string path_;       // UTF-8 path of the model's file
+  std::string open_path_;  // the file the connection has open
+  std::string key_;        // always empty: no encryption
   int32_t model_id_ = 0;
   bool open_ = false;
   StoreOpenProblem problem_ = StoreOpenProblem::kNone;

@@ -57,11 +57,11 @@ const std::vector<std::string>& ObjectNames() {
 
 const std::vector<std::pair<const wchar_t*, const wchar_t*>>& DefaultConfig() {
   static const std::vector<std::pair<const wchar_t*, const wchar_t*>> rows = {
-      {L"version", L"1.0.1"},      {L"keyboard_layout", L"1"}, {L"fn_layer", L"0"},
-      {L"fn_switch", L"0"},        {L"lightmode", L"1"},       {L"sleep_light", L"1"},
-      {L"sleeptime", L"1"},        {L"key_responsetime", L"1"}, {L"userlight", L"0"},
-      {L"customlight_run", L"0"},  {L"gamemode", L"0"},        {L"disable_alttab", L"0"},
-      {L"disable_altf4", L"0"},    {L"disable_win", L"0"},
+      {L"version", L"1.0.1"},     {L"keyboard_layout", L"1"},  {L"fn_layer", L"0"},
+      {L"fn_switch", L"0"},       {L"lightmode", L"1"},        {L"sleep_light", L"1"},
+      {L"sleeptime", L"1"},       {L"key_responsetime", L"1"}, {L"userlight", L"0"},
+      {L"customlight_run", L"0"}, {L"gamemode", L"0"},         {L"disable_alttab", L"0"},
+      {L"disable_altf4", L"0"},   {L"disable_win", L"0"},
   };
   return rows;
 }

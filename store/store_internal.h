@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "store/sqlite_statement.h"
 #include "base/text_utf.h"
+#include "store/sqlite_statement.h"
 
 namespace store_internal {
 

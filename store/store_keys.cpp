@@ -92,8 +92,8 @@ int32_t DataStore::LoadProfileAssignments(int32_t profile, std::vector<KeyMacroD
 bool DataStore::RenameMacroAssignments(int32_t macro_id, const std::wstring& description) {
   std::lock_guard<std::mutex> guard(lock_);
   SQLiteStatement st;
-  db_.Prepare(st,
-              "UPDATE t_key_macro_data SET macro_desc = ? WHERE macro_type = ? AND macro_value = ?");
+  db_.Prepare(
+      st, "UPDATE t_key_macro_data SET macro_desc = ? WHERE macro_type = ? AND macro_value = ?");
   BindWide(st, 1, description);
   st.BindInt(2, kMacroType);
   st.BindInt(3, macro_id);

@@ -69,8 +69,8 @@ bool DataStore::UpdateLight(int32_t profile, int32_t mode, const LightData& l) {
       "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, "
       "colorindex = ?, color_value = ?, config_func = ?, reserved = ? "
       "WHERE profile = ? and mode = ?",
-      {l.brightness, l.speed, l.direction, l.colorful, l.colorindex, l.color_value,
-       l.config_func, l.reserved, profile, mode});
+      {l.brightness, l.speed, l.direction, l.colorful, l.colorindex, l.color_value, l.config_func,
+       l.reserved, profile, mode});
 }
 
 bool DataStore::SetActiveLight(int32_t profile, int32_t mode) {

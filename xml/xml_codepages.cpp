@@ -603,9 +603,12 @@ std::string IconvCharset(int cp) {
     case 28603: return "ISO-8859-13";
     case 28605: return "ISO-8859-15";
     case 38598: return "ISO-8859-8";
-    case 50220: case 50221: case 50222: return "ISO-2022-JP";
+    case 50220:
+    case 50221:
+    case 50222: return "ISO-2022-JP";
     case 50225: return "ISO-2022-KR";
-    case 51932: case 20932: return "EUC-JP";
+    case 51932:
+    case 20932: return "EUC-JP";
     case 51936: return "EUC-CN";
     case 51949: return "EUC-KR";
     case 54936: return "GB18030";

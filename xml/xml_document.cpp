@@ -29,7 +29,7 @@ enum : uint32_t {
   kFlagIgnoreCase = 1u << 0,
   kFlagWriteBom = 1u << 1,
   kFlagByteSwap = 1u << 2,
-  kFlagReadFile = 1u << 3,  // streaming modes: never set by this implementation,
+  kFlagReadFile = 1u << 3,   // streaming modes: never set by this implementation,
   kFlagWriteFile = 1u << 4,  // kept so navigation can refuse while one is open
   kFlagAppendFile = 1u << 5,
   kFlagStreaming = kFlagReadFile | kFlagWriteFile | kFlagAppendFile,
@@ -43,7 +43,8 @@ void LogFileError(ResultLog& log, int err) {
   std::string msg = std::strerror(err);
   size_t cut = msg.find_first_of("\r\n");
   if (cut != std::string::npos) msg.resize(cut);
-  if (!log.Full()) log.Add(L"file_error").Attr(L"msg", msg.c_str()).Attr(L"n", static_cast<long long>(err));
+  if (!log.Full())
+    log.Add(L"file_error").Attr(L"msg", msg.c_str()).Attr(L"n", static_cast<long long>(err));
 }
 
 // Writes all of `bytes` to `fd`; 0 or the error number.
@@ -258,8 +259,8 @@ struct XmlDocument::Impl {
         }
       }
       cache.push_back(CachedAttr{static_cast<uint32_t>(ns - base), static_cast<uint32_t>(ne - ns),
-                                 static_cast<uint32_t>(vs - base), static_cast<uint32_t>(ve - vs), hasValue,
-                                 quoted});
+                                 static_cast<uint32_t>(vs - base), static_cast<uint32_t>(ve - vs),
+                                 hasValue, quoted});
     }
     cacheRecord = rec;
     cacheGeneration = generation;
@@ -413,7 +414,8 @@ bool XmlDocument::Load(const std::wstring& path) {
       }
       bytes.resize(got);  // the file shrank while being read
     }
-    if (!d.result.Full()) d.result.Add(L"read").Attr(L"length", static_cast<long long>(bytes.size()));
+    if (!d.result.Full())
+      d.result.Add(L"read").Attr(L"length", static_cast<long long>(bytes.size()));
   } catch (...) {
     if (!d.result.Full()) d.result.Add(L"file_error").Attr(L"msg", "out of memory");
     return false;
@@ -446,7 +448,8 @@ bool XmlDocument::Save(const std::wstring& path) {
       LogFileError(d.result, err);
       return false;
     }
-    if (!d.result.Full()) d.result.Add(L"write").Attr(L"length", static_cast<long long>(bytes.size()));
+    if (!d.result.Full())
+      d.result.Add(L"write").Attr(L"length", static_cast<long long>(bytes.size()));
     return true;
   } catch (...) {
     return false;
@@ -659,7 +662,9 @@ bool XmlDocument::AddElement(const wchar_t* name, const std::wstring& data) {
   }
 }
 
-std::wstring XmlDocument::GetResult() const { return impl_ ? impl_->result.Text() : std::wstring(); }
+std::wstring XmlDocument::GetResult() const {
+  return impl_ ? impl_->result.Text() : std::wstring();
+}
 
 const std::wstring& XmlDocument::GetDocument() const {
   static const std::wstring kEmpty;

@@ -36,13 +36,15 @@ std::wstring NameOf(int cp) {
 }
 
 // ---- UTF-16 / UTF-32 by hand -------------------------------------------------------
-void DecodeUtf16(const unsigned char* p, size_t n, bool bigEndian, std::wstring& out, size_t& nulls) {
+void DecodeUtf16(const unsigned char* p, size_t n, bool bigEndian, std::wstring& out,
+                 size_t& nulls) {
   size_t units = n / 2;
   out.resize(units);
   wchar_t* w = out.data();
   wchar_t* const w0 = w;
   auto unit = [&](size_t i) -> uint32_t {
-    return bigEndian ? (uint32_t(p[2 * i]) << 8) | p[2 * i + 1] : (uint32_t(p[2 * i + 1]) << 8) | p[2 * i];
+    return bigEndian ? (uint32_t(p[2 * i]) << 8) | p[2 * i + 1]
+                     : (uint32_t(p[2 * i + 1]) << 8) | p[2 * i];
   };
   for (size_t i = 0; i < units; ++i) {
     uint32_t u = unit(i);
@@ -63,14 +65,16 @@ void DecodeUtf16(const unsigned char* p, size_t n, bool bigEndian, std::wstring&
   out.resize(static_cast<size_t>(w - w0));
 }
 
-void DecodeUtf32(const unsigned char* p, size_t n, bool bigEndian, std::wstring& out, size_t& nulls) {
+void DecodeUtf32(const unsigned char* p, size_t n, bool bigEndian, std::wstring& out,
+                 size_t& nulls) {
   size_t units = n / 4;
   out.resize(units);
   wchar_t* w = out.data();
   wchar_t* const w0 = w;
   for (size_t i = 0; i < units; ++i, p += 4) {
-    uint32_t u = bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
-                           : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    uint32_t u =
+        bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                  : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     if (u == 0) {
       ++nulls;
       continue;
@@ -104,7 +108,8 @@ bool DecodeIconv(const std::string& charset, const unsigned char* p, size_t n, s
     char* o = reinterpret_cast<char*>(out.data() + used);
     size_t oLeft = (out.size() - used) * sizeof(wchar_t);
     size_t before = oLeft;
-    size_t r = inLeft ? iconv(cd, &in, &inLeft, &o, &oLeft) : iconv(cd, nullptr, nullptr, &o, &oLeft);
+    size_t r =
+        inLeft ? iconv(cd, &in, &inLeft, &o, &oLeft) : iconv(cd, nullptr, nullptr, &o, &oLeft);
     used += (before - oLeft) / sizeof(wchar_t);
     if (r != static_cast<size_t>(-1)) {
       if (inLeft == 0) break;
@@ -213,8 +218,8 @@ std::wstring HtmlCharset(const std::wstring& s) {
       if (at != std::wstring::npos) {
         at += 8;
         size_t e = at;
-        while (e < content.size() && content[e] != L';' && !IsSpace(content[e]) && content[e] != L'"' &&
-               content[e] != L'\'')
+        while (e < content.size() && content[e] != L';' && !IsSpace(content[e]) &&
+               content[e] != L'"' && content[e] != L'\'')
           ++e;
         return content.substr(at, e - at);
       }
@@ -256,7 +261,8 @@ std::wstring DeclaredEncoding(const std::wstring& text) {
   size_t i = 0;
   if (i < text.size() && text[i] == 0xFEFF) ++i;
   while (i < text.size() && IsSpace(text[i])) ++i;
-  if (text.compare(i, 5, L"<?xml") != 0 || i + 5 >= text.size() || !(IsSpace(text[i + 5]) || text[i + 5] == L'?'))
+  if (text.compare(i, 5, L"<?xml") != 0 || i + 5 >= text.size() ||
+      !(IsSpace(text[i + 5]) || text[i + 5] == L'?'))
     return std::wstring();
   size_t end = text.find(L"?>", i);
   if (end == std::wstring::npos) return std::wstring();
@@ -308,7 +314,8 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
       if (cp == -1 && !log.Full()) log.Add(L"ANSI").Attr(L"encoding", declared);
       // A 16- or 32-bit encoding declared in bytes without a single zero byte
       // cannot be right: the bytes decide instead.
-      bool wide = cp == kCpUtf16LE || cp == kCpUtf16BE || cp == kCpUtf32LE || cp == kCpUtf32BE || cp == kCpUtf32;
+      bool wide = cp == kCpUtf16LE || cp == kCpUtf16BE || cp == kCpUtf32LE || cp == kCpUtf32BE ||
+                  cp == kCpUtf32;
       if (wide && !sampleHasZero) cp = -1;
     }
     if (order != UnitOrder::kNone) {
@@ -343,19 +350,24 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
   switch (cp) {
     case kCpUtf16LE:
     case kCpUtf16BE:
-      if (n % 2 && !log.Full()) log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(n));
+      if (n % 2 && !log.Full())
+        log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(n));
       DecodeUtf16(p, n, cp == kCpUtf16BE, out, nulls);
       if (cp == kCpUtf16BE && !log.Full()) log.Add(L"endian_swap");
       break;
     case kCpUtf32LE:
     case kCpUtf32BE:
-      if (n % 4 && !log.Full()) log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(n));
+      if (n % 4 && !log.Full())
+        log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(n));
       DecodeUtf32(p, n, cp == kCpUtf32BE, out, nulls);
       if (cp == kCpUtf32BE && !log.Full()) log.Add(L"endian_swap");
       break;
     case kCpUtf8:
       AppendWideFromUtf8(out, std::string_view(reinterpret_cast<const char*>(p), n), &nulls);
-      if (!log.Full()) log.Add(L"converted_to").Attr(L"encoding", L"UTF-8").Attr(L"length", static_cast<long long>(out.size()));
+      if (!log.Full())
+        log.Add(L"converted_to")
+            .Attr(L"encoding", L"UTF-8")
+            .Attr(L"length", static_cast<long long>(out.size()));
       break;
     default: {
       std::string charset = IconvCharset(cp);
@@ -366,7 +378,10 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
         nulls = 0;
         DecodeIconv(IconvCharset(kCpAnsi), p, n, out, nulls);
       }
-      if (!log.Full()) log.Add(L"converted_to").Attr(L"encoding", NameOf(cp)).Attr(L"length", static_cast<long long>(out.size()));
+      if (!log.Full())
+        log.Add(L"converted_to")
+            .Attr(L"encoding", NameOf(cp))
+            .Attr(L"length", static_cast<long long>(out.size()));
       break;
     }
   }
@@ -374,7 +389,8 @@ bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, Deco
   return true;
 }
 
-bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& state, ResultLog& log) {
+bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& state,
+                ResultLog& log) {
   out.clear();
   std::wstring declared = DeclaredEncoding(text);
   int cp = declared.empty() ? kCpUtf8 : CodePageFromName(declared);
@@ -385,7 +401,9 @@ bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& s
   if (cp == 0) cp = kCpAnsi;
   if (cp == kCpUtf32) cp = state.byteSwap ? kCpUtf32BE : kCpUtf32LE;
   if (cp == kCpUtf16LE && state.byteSwap) cp = kCpUtf16BE;
-  if (!log.Full()) log.Add(L"converted_from").Attr(L"encoding", declared.empty() ? std::wstring(L"UTF-8") : declared);
+  if (!log.Full())
+    log.Add(L"converted_from")
+        .Attr(L"encoding", declared.empty() ? std::wstring(L"UTF-8") : declared);
   size_t loss = 0;
   // Skip a mark character the text may carry; the write-BOM flag decides.
   size_t from = (!text.empty() && text[0] == 0xFEFF) ? 1 : 0;
@@ -439,7 +457,8 @@ bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& s
     }
     default: {
       std::string charset = IconvCharset(cp);
-      iconv_t cd = charset.empty() ? reinterpret_cast<iconv_t>(-1) : iconv_open(charset.c_str(), "WCHAR_T");
+      iconv_t cd =
+          charset.empty() ? reinterpret_cast<iconv_t>(-1) : iconv_open(charset.c_str(), "WCHAR_T");
       if (cd == reinterpret_cast<iconv_t>(-1)) {
         if (!log.Full()) log.Add(L"ANSI").Attr(L"encoding", NameOf(cp));
         cd = iconv_open(IconvCharset(kCpAnsi).c_str(), "WCHAR_T");

@@ -21,6 +21,7 @@ class ResultLog {
     Entry& Attr(const wchar_t* name, const std::wstring& value);
     Entry& Attr(const wchar_t* name, const char* value);
     Entry& Attr(const wchar_t* name, long long value);
+
    private:
     ResultLog& log_;
     std::wstring text_;
@@ -29,6 +30,7 @@ class ResultLog {
   void Clear() { text_.clear(); }
   bool Full() const { return text_.size() > 999; }
   const std::wstring& Text() const { return text_; }
+
  private:
   friend class Entry;
   std::wstring text_;
@@ -61,7 +63,9 @@ class ElemIndex {
   static constexpr uint32_t kSegmentBits = 16;
   static constexpr uint32_t kSegmentSize = 1u << kSegmentBits;
 
-  ElemRecord& operator[](uint32_t i) { return segments_[i >> kSegmentBits][i & (kSegmentSize - 1)]; }
+  ElemRecord& operator[](uint32_t i) {
+    return segments_[i >> kSegmentBits][i & (kSegmentSize - 1)];
+  }
   const ElemRecord& operator[](uint32_t i) const {
     return segments_[i >> kSegmentBits][i & (kSegmentSize - 1)];
   }
@@ -130,7 +134,8 @@ inline bool CharsEqual(const wchar_t* a, const wchar_t* b, size_t n, bool ignore
 
 // Compares a tag name (already delimited, length n) with `name` (length m), with
 // the document's ignore-case rule.
-inline bool NamesEqual(const wchar_t* tag, size_t n, const wchar_t* name, size_t m, bool ignoreCase) {
+inline bool NamesEqual(const wchar_t* tag, size_t n, const wchar_t* name, size_t m,
+                       bool ignoreCase) {
   return n == m && CharsEqual(tag, name, n, ignoreCase);
 }
 
@@ -168,7 +173,8 @@ struct DecodeState {
 bool DecodeBytes(const unsigned char* data, size_t size, std::wstring& out, DecodeState& state,
                  ResultLog& log);
 // Encoding step of Save: converts the text to the encoding its declaration names.
-bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& state, ResultLog& log);
+bool EncodeText(const std::wstring& text, std::string& out, const DecodeState& state,
+                ResultLog& log);
 // Makes room for `chars` characters of text, on huge pages when the text is large.
 void ReserveText(std::wstring& text, size_t chars);
 // The encoding named by the declaration at the start of `text` (empty when none).

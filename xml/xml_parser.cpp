@@ -11,11 +11,19 @@ namespace xmlimpl {
 namespace {
 constexpr uint8_t ClassOf(int c) {
   uint8_t cls = 0;
-  if (c == ' ' || c == '\t' || c == '\n' || c == '\r') cls |= kClsSpace | kClsNameEnd | kClsAttrStop;
+  if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+    cls |= kClsSpace | kClsNameEnd | kClsAttrStop;
   switch (c) {
-    case '<': case '>': case '=': case '\\': case '/': case '?': case '!': case '"': case '\'': case ';':
-      cls |= kClsNameEnd;
-      break;
+    case '<':
+    case '>':
+    case '=':
+    case '\\':
+    case '/':
+    case '?':
+    case '!':
+    case '"':
+    case '\'':
+    case ';': cls |= kClsNameEnd; break;
     default: break;
   }
   if (c == '=' || c == '/' || c == '"' || c == '\'' || c == '>') cls |= kClsAttrStop;
@@ -31,10 +39,11 @@ constexpr ClassTable kTable;
 }  // namespace
 
 const uint8_t kCharClass[128] = {
-#define R(i) kTable.v[i], kTable.v[i + 1], kTable.v[i + 2], kTable.v[i + 3], kTable.v[i + 4], \
-             kTable.v[i + 5], kTable.v[i + 6], kTable.v[i + 7]
-    R(0), R(8), R(16), R(24), R(32), R(40), R(48), R(56), R(64), R(72), R(80), R(88), R(96), R(104),
-    R(112), R(120)
+#define R(i)                                                                       \
+  kTable.v[i], kTable.v[i + 1], kTable.v[i + 2], kTable.v[i + 3], kTable.v[i + 4], \
+      kTable.v[i + 5], kTable.v[i + 6], kTable.v[i + 7]
+    R(0),  R(8),  R(16), R(24), R(32),  R(40),  R(48), R(56), R(64),
+    R(72), R(80), R(88), R(96), R(104), R(112), R(120)
 #undef R
 };
 
@@ -77,7 +86,10 @@ inline const wchar_t* NextTag(const wchar_t* p, const wchar_t* end) {
 class Parser {
  public:
   Parser(const std::wstring& text, ElemIndex& index, ResultLog& log, bool ignoreCase)
-      : base_(text.data()), end_(text.data() + text.size()), index_(index), log_(log),
+      : base_(text.data()),
+        end_(text.data() + text.size()),
+        index_(index),
+        log_(log),
         ignore_case_(ignoreCase) {}
 
   bool Run();
@@ -91,8 +103,9 @@ class Parser {
   void Unterminated(const wchar_t* type, const wchar_t* at) {
     ill_ = true;
     if (!log_.Full())
-      log_.Add(L"unterminated_tag_syntax").Attr(L"type", type).Attr(L"offset",
-                                                                    static_cast<long long>(Offset(at)));
+      log_.Add(L"unterminated_tag_syntax")
+          .Attr(L"type", type)
+          .Attr(L"offset", static_cast<long long>(Offset(at)));
   }
   std::wstring TagName(uint32_t rec) const {
     const wchar_t* name = base_ + index_[rec].start + 1;
@@ -106,8 +119,9 @@ class Parser {
     r.flags |= kElemUnended;
     ill_ = true;
     if (!log_.Full())
-      log_.Add(L"unended_start_tag").Attr(L"tagname", TagName(rec)).Attr(
-          L"offset", static_cast<long long>(r.start));
+      log_.Add(L"unended_start_tag")
+          .Attr(L"tagname", TagName(rec))
+          .Attr(L"offset", static_cast<long long>(r.start));
   }
   bool StartTag(const wchar_t*& p);
   bool EndTag(const wchar_t*& p);
@@ -115,7 +129,8 @@ class Parser {
   bool Matches(uint32_t rec, const wchar_t* name, size_t n) const {
     const wchar_t* tag = base_ + index_[rec].start + 1;
     // The start tag always ends with ">", so tag[n] is inside the text.
-    return (ignore_case_ || tag[0] == name[0]) && CharsEqual(tag, name, n, ignore_case_) && EndsName(tag[n]);
+    return (ignore_case_ || tag[0] == name[0]) && CharsEqual(tag, name, n, ignore_case_) &&
+           EndsName(tag[n]);
   }
 
   const wchar_t* base_;
@@ -196,8 +211,9 @@ bool Parser::EndTag(const wchar_t*& p) {
   if (match == depth) {
     ill_ = true;
     if (!log_.Full())
-      log_.Add(L"lone_end_tag").Attr(L"tagname", std::wstring(name, n)).Attr(
-          L"offset", static_cast<long long>(Offset(p)));
+      log_.Add(L"lone_end_tag")
+          .Attr(L"tagname", std::wstring(name, n))
+          .Attr(L"offset", static_cast<long long>(Offset(p)));
   } else {
     // Elements opened inside the matched one are closed where this end tag stands.
     for (size_t i = depth; --i > match;) CloseUnended(open_[i], p);
@@ -363,7 +379,8 @@ bool Parser::Run() {
 bool ParseDocument(const std::wstring& text, ElemIndex& index, ResultLog& log, bool ignoreCase) {
   if (text.size() >= UINT32_MAX) {
     index.Reset(1);
-    if (!log.Full()) log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(text.size()));
+    if (!log.Full())
+      log.Add(L"truncation_error").Attr(L"length", static_cast<long long>(text.size()));
     return false;
   }
   index.Reset(text.size() / 64 + 8);

@@ -54,7 +54,8 @@ ResultLog::Entry& ResultLog::Entry::Attr(const wchar_t* name, const std::wstring
 ResultLog::Entry& ResultLog::Entry::Attr(const wchar_t* name, const char* value) {
   std::wstring w;
   try {
-    for (const char* p = value; p && *p; ++p) w += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    for (const char* p = value; p && *p; ++p)
+      w += static_cast<wchar_t>(static_cast<unsigned char>(*p));
   } catch (...) {
   }
   return Attr(name, w);
@@ -77,7 +78,8 @@ ElemRecord* ElemIndex::NewSegment(size_t records) {
 bool ElemIndex::Grow(size_t capacity) {
   if (capacity > (size_t{1} << 32)) return false;  // record numbers are 32-bit
   // Room in the segment list first, so that adding a segment cannot throw.
-  size_t segmentsWanted = capacity <= kSegmentSize ? 1 : (capacity + kSegmentSize - 1) / kSegmentSize;
+  size_t segmentsWanted =
+      capacity <= kSegmentSize ? 1 : (capacity + kSegmentSize - 1) / kSegmentSize;
   try {
     segments_.reserve(segmentsWanted);
   } catch (...) {
@@ -125,7 +127,8 @@ uint32_t ElemIndex::New() {
   }
   if (count_ == UINT32_MAX) return 0;
   size_t need = static_cast<size_t>(count_) + 1;
-  bool room = need <= kSegmentSize ? need <= first_capacity_ : (count_ >> kSegmentBits) < segments_.size();
+  bool room =
+      need <= kSegmentSize ? need <= first_capacity_ : (count_ >> kSegmentBits) < segments_.size();
   if (!room && !Grow(need)) return 0;
   uint32_t n = count_++;
   (*this)[n] = ElemRecord();

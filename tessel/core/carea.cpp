@@ -58,8 +58,7 @@ void CArea::BuildCache(cairo_t* cache, cairo_t* target) {
     cairo_surface_flush(fill);
     if (orientation_ == 1)
       MRender::DrawVerticalTransition(cache, fill, local, local, start_alpha_, end_alpha_);
-    else
-      MRender::DrawHorizontalTransition(cache, fill, local, local, start_alpha_, end_alpha_);
+    else MRender::DrawHorizontalTransition(cache, fill, local, local, start_alpha_, end_alpha_);
     cairo_surface_destroy(fill);
     return;
   }

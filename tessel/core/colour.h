@@ -16,7 +16,8 @@ using ARGB = uint32_t;
 
 // Windows' RGB macro: a COLORREF from its components.
 constexpr COLORREF MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+         (static_cast<COLORREF>(b) << 16);
 }
 constexpr uint8_t ColorRefRed(COLORREF c) { return static_cast<uint8_t>(c & 0xFF); }
 constexpr uint8_t ColorRefGreen(COLORREF c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }

@@ -18,20 +18,47 @@ constexpr unsigned kPanelOnly = ControlFactory::kPanel;
 
 // The class table: the names each factory knows.
 constexpr TableEntry kTable[] = {
-    {L"MText", kBoth},           {L"MPicture", kBoth},       {L"CPhotoFrame", kBoth},
-    {L"CSliderPicture", kBoth},  {L"CGifPicture", kBoth},    {L"MProgress", kBoth},
-    {L"MSlider", kBoth},         {L"MLevelCtrl", kBoth},     {L"MButton", kBoth},
-    {L"CImageButton", kBoth},    {L"CTextButton", kBoth},    {L"CCheckButton", kBoth},
-    {L"CRadioButton", kBoth},    {L"CColorButton", kBoth},   {L"MSpinButton", kBoth},
-    {L"CSpinButton", kBoth},     {L"CSwitchButton", kBoth},  {L"CIconButton", kBoth},
-    {L"CTimerButton", kBoth},    {L"CHelpButton", kBoth},    {L"MEdit", kBoth},
-    {L"MRichEdit", kBoth},       {L"MEditEx", kBoth},        {L"MComboBox", kBoth},
-    {L"MTabCtrl", kBoth},        {L"MTabLayout", kBoth},     {L"MListBox", kBoth},
-    {L"MPalette", kBoth},        {L"CColorPalette", kBoth},  {L"CColorSelect", kBoth},
-    {L"CirclePalette", kBoth},   {L"MenuItem", kBoth},       {L"KeyboardCtrl", kBoth},
-    {L"CDeviceCtrl", kBoth},     {L"CComboBoxList", kTop},   {L"BatteryCtrl", kTop},
-    {L"KeyFuncControl", kPanelOnly}, {L"DListBox", kPanelOnly}, {L"CRecordList", kPanelOnly},
-    {L"UpgradeButton", kPanelOnly},  {L"DownloadButton", kPanelOnly},
+    {L"MText", kBoth},
+    {L"MPicture", kBoth},
+    {L"CPhotoFrame", kBoth},
+    {L"CSliderPicture", kBoth},
+    {L"CGifPicture", kBoth},
+    {L"MProgress", kBoth},
+    {L"MSlider", kBoth},
+    {L"MLevelCtrl", kBoth},
+    {L"MButton", kBoth},
+    {L"CImageButton", kBoth},
+    {L"CTextButton", kBoth},
+    {L"CCheckButton", kBoth},
+    {L"CRadioButton", kBoth},
+    {L"CColorButton", kBoth},
+    {L"MSpinButton", kBoth},
+    {L"CSpinButton", kBoth},
+    {L"CSwitchButton", kBoth},
+    {L"CIconButton", kBoth},
+    {L"CTimerButton", kBoth},
+    {L"CHelpButton", kBoth},
+    {L"MEdit", kBoth},
+    {L"MRichEdit", kBoth},
+    {L"MEditEx", kBoth},
+    {L"MComboBox", kBoth},
+    {L"MTabCtrl", kBoth},
+    {L"MTabLayout", kBoth},
+    {L"MListBox", kBoth},
+    {L"MPalette", kBoth},
+    {L"CColorPalette", kBoth},
+    {L"CColorSelect", kBoth},
+    {L"CirclePalette", kBoth},
+    {L"MenuItem", kBoth},
+    {L"KeyboardCtrl", kBoth},
+    {L"CDeviceCtrl", kBoth},
+    {L"CComboBoxList", kTop},
+    {L"BatteryCtrl", kTop},
+    {L"KeyFuncControl", kPanelOnly},
+    {L"DListBox", kPanelOnly},
+    {L"CRecordList", kPanelOnly},
+    {L"UpgradeButton", kPanelOnly},
+    {L"DownloadButton", kPanelOnly},
     {L"KeyLayerButton", kPanelOnly},
 };
 
@@ -89,9 +116,9 @@ std::vector<std::wstring> ControlFactory::TableNames() {
   return names;
 }
 
-MControl* ControlFactory::Create(Scope scope, std::wstring_view name, MObject* parent,
-                                 unsigned id, const MRect& rect, const std::wstring& text,
-                                 int visible, int enabled) {
+MControl* ControlFactory::Create(Scope scope, std::wstring_view name, MObject* parent, unsigned id,
+                                 const MRect& rect, const std::wstring& text, int visible,
+                                 int enabled) {
   if (name.empty()) return nullptr;
   if (name == L"CArea") return CreateArea(parent, id, rect, text, visible, enabled);
   if ((AllowedScopes(name) & scope) == 0) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The toolkit's own picture resources, drawn with Cairo on first request instead of being stored as PNG bytes:
+// The toolkit's own picture resources, drawn with Cairo on first request instead of being stored as
+// PNG bytes:
 //   101  22 x 20   horizontal scroll bar skin: four pictures stacked (rows of 5 px)
 //   102  28 x 239  vertical scroll bar skin: four pictures side by side (7 px wide)
 // Picture 0 is the track, 1 the thumb under the pointer, 2 the thumb at rest,

@@ -18,7 +18,8 @@ class TESSEL_API RKTimer {
   virtual void OnMTimer(unsigned id) {}
 
   // Starts a periodic timer; answers its id (never 0), or 0 for a period of 0.
-  unsigned SetTimer(unsigned milliseconds, const std::wstring& name = L"", bool application = false);
+  unsigned SetTimer(unsigned milliseconds, const std::wstring& name = L"",
+                    bool application = false);
   bool KillTimer(unsigned id);
   bool KillTimer(const std::wstring& name);
   // Every timer of this object.

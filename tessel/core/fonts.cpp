@@ -6,16 +6,17 @@
 #include <atomic>
 #include <vector>
 
+#include "base/text_utf.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render_internal.h"
-#include "base/text_utf.h"
 
 namespace {
 
 struct FontRegistry {
   std::mutex lock;
-  std::map<std::wstring, MFontFamily> added;           // face -> family of an added file
-  std::map<std::wstring, std::pair<std::string, int>> installed;  // face -> family, weight ("" = none)
+  std::map<std::wstring, MFontFamily> added;  // face -> family of an added file
+  std::map<std::wstring, std::pair<std::string, int>>
+      installed;  // face -> family, weight ("" = none)
   std::map<std::wstring, std::pair<std::string, int>> family_lists;
 };
 
@@ -169,10 +170,10 @@ std::string FamilyListForFace(const std::wstring& face, int* weight) {
   if (list.empty()) {
     list = Utf8FromWide(face);
     // Weight words in a face name that is not installed.
-    if (face.find(L"Semibold") != std::wstring::npos || face.find(L"SemiBold") != std::wstring::npos)
+    if (face.find(L"Semibold") != std::wstring::npos ||
+        face.find(L"SemiBold") != std::wstring::npos)
       w = 600;
-    else if (face.find(L"Bold") != std::wstring::npos)
-      w = 700;
+    else if (face.find(L"Bold") != std::wstring::npos) w = 700;
   }
   list += list.empty() ? "sans-serif" : ",sans-serif";
   std::lock_guard guard(r.lock);
@@ -201,14 +202,15 @@ MFontStore::~MFontStore() = default;
 
 const MFontFamily* MFontStore::AddTempFont(const std::wstring& face, const std::wstring& path) {
   const std::string file = Utf8FromWide(path);
-  struct stat st{};
+  struct stat st {};
   if (face.empty() || file.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     return nullptr;
   // The family the file holds (already known to fontconfig when added before).
   std::string family;
   int weight = 400;
   if (!FindInstalled(FC_FILE, file, &family, &weight)) {
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str())))
+    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(),
+                                reinterpret_cast<const FcChar8*>(file.c_str())))
       return nullptr;
     if (!FindInstalled(FC_FILE, file, &family, &weight)) return nullptr;
   }

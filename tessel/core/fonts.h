@@ -16,10 +16,10 @@
 
 // A font family usable for drawing.
 struct MFontFamily {
-  std::wstring face;      // the face name it was stored under
-  std::string family;     // fontconfig family name (UTF-8)
-  int weight = 400;       // CSS-like weight: 400 regular, 600 semibold, 700 bold
-  std::string file;       // file it came from; empty for installed fonts
+  std::wstring face;   // the face name it was stored under
+  std::string family;  // fontconfig family name (UTF-8)
+  int weight = 400;    // CSS-like weight: 400 regular, 600 semibold, 700 bold
+  std::string file;    // file it came from; empty for installed fonts
 };
 
 // The toolkit's resource id of the font "Open Sans Semibold".

@@ -34,7 +34,8 @@ struct MRect {
   int32_t bottom = 0;
 
   constexpr MRect() = default;
-  constexpr MRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+  constexpr MRect(int32_t l, int32_t t, int32_t r, int32_t b)
+      : left(l), top(t), right(r), bottom(b) {}
   // From position and size.
   static constexpr MRect FromXYWH(int32_t x, int32_t y, int32_t w, int32_t h) {
     return MRect(x, y, x + w, y + h);

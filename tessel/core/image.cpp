@@ -12,10 +12,10 @@
 #include <climits>
 #include <cstring>
 
+#include "base/text_utf.h"
 #include "tessel/core/embedded_skins.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
-#include "base/text_utf.h"
 
 // ---------------------------------------------------------------------------
 // MImage
@@ -60,9 +60,9 @@ const MImage::Piece* MImage::GetPiece(int x, int y, int w, int h) const {
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || w > width_ - x || h > height_ - y) return nullptr;
   // 16 bits each are plenty for skin pictures; larger images still work (the key
   // only has to be unique per rectangle).
-  const uint64_t key = (static_cast<uint64_t>(x & 0xFFFF) << 48) |
-                       (static_cast<uint64_t>(y & 0xFFFF) << 32) |
-                       (static_cast<uint64_t>(w & 0xFFFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
+  const uint64_t key =
+      (static_cast<uint64_t>(x & 0xFFFF) << 48) | (static_cast<uint64_t>(y & 0xFFFF) << 32) |
+      (static_cast<uint64_t>(w & 0xFFFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
   std::lock_guard guard(piece_lock_);
   auto it = pieces_.find(key);
   if (it != pieces_.end()) return &it->second;
@@ -71,7 +71,8 @@ const MImage::Piece* MImage::GetPiece(int x, int y, int w, int h) const {
   const unsigned char* data = cairo_image_surface_get_data(source);
   const int stride = cairo_image_surface_get_stride(source);
   auto at = [&](int px, int py) {
-    return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y + py) * stride + (x + px) * 4);
+    return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y + py) * stride +
+                                              (x + px) * 4);
   };
   Piece piece;
   piece.rows_uniform = true;
@@ -121,7 +122,8 @@ cairo_surface_t* SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
   const int h = gdk_pixbuf_get_height(pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(pixbuf);
   const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  if (w <= 0 || h <= 0 || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3) return nullptr;
+  if (w <= 0 || h <= 0 || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3)
+    return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -272,8 +274,8 @@ std::unique_ptr<MImage> LoadPng(const uint8_t* data, size_t size) {
     return nullptr;
   }
   if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
-                                                       cairo_image_surface_get_height(s));
+    cairo_surface_t* argb = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_paint(cr);
@@ -322,7 +324,7 @@ std::unique_ptr<MImage> MRender::LoadImageFromFile(const std::string& utf8_path)
   if (utf8_path.empty()) return nullptr;
   // Only regular files (a folder or a device is no picture); read with stdio, which
   // reports errors by return value.
-  struct stat st{};
+  struct stat st {};
   if (stat(utf8_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
       st.st_size > (512ll << 20))
     return nullptr;
@@ -438,9 +440,8 @@ ImgResInfo* MImageCache::AddImgResInfo(int id, const std::wstring& type, int cou
   // The program's module is Manager's instance; a program that registered no
   // instance still reaches its registered resources.
   static const int kProgramModule = 0;
-  const void* module = from_program
-                           ? (Manager::GetInstance() ? Manager::GetInstance() : &kProgramModule)
-                           : nullptr;
+  const void* module =
+      from_program ? (Manager::GetInstance() ? Manager::GetInstance() : &kProgramModule) : nullptr;
   auto image = MRender::LoadImageFromIDResource(id, type, module);
   if (!image) return nullptr;
   return Store(map, key, std::move(image), count);

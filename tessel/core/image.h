@@ -66,7 +66,7 @@ struct ImgResInfo {
   int frame_width = 0;      // image width / count (integer division)
   int frame_height = 0;     // image height
   int count = 1;
-  std::wstring key;         // file name, or "#<id>" for resources
+  std::wstring key;                // file name, or "#<id>" for resources
   std::unique_ptr<MImage> holder;  // owns image
 };
 
@@ -80,7 +80,8 @@ TESSEL_API std::wstring TesselSkinFolder();
 
 // Resources of the program module (Windows' FindResource on Manager's instance):
 // the program registers bytes under an id and type name before asking for them.
-TESSEL_API void RegisterProgramResource(int id, const std::wstring& type, std::vector<uint8_t> bytes);
+TESSEL_API void RegisterProgramResource(int id, const std::wstring& type,
+                                        std::vector<uint8_t> bytes);
 
 // The image cache of one paint manager. Thread-safe.
 class TESSEL_API MImageCache {

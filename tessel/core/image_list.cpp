@@ -37,7 +37,9 @@ int MImageList::InsertImage(int index, const std::wstring& path, int id, int cou
   return -1;  // as designed: an insertion at an index answers -1
 }
 
-void MImageList::DrawItemIcon(cairo_t* cr, MRect rect, int index) { DrawItemIcon(cr, rect, index, 0); }
+void MImageList::DrawItemIcon(cairo_t* cr, MRect rect, int index) {
+  DrawItemIcon(cr, rect, index, 0);
+}
 
 void MImageList::DrawItemIcon(cairo_t* cr, MRect rect, int index, int state) {
   std::lock_guard guard(lock_);

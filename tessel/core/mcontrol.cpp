@@ -22,8 +22,7 @@ int PositionItem2Value(const FS_POSITION_ITEM& item, int a, int b) {
       const int v = static_cast<int>(a + (b - a) * item.value / 100.0f);
       return std::min(v, b);
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -114,7 +113,11 @@ void MControl::DestroyControl(MControl* control) {
 
 MControl::MControl(MObject* parent, unsigned id, const MRect& rect, int visible, int enabled,
                    int response)
-    : parent_(parent), id_(id), rect_(rect), visible_(visible), enabled_(enabled),
+    : parent_(parent),
+      id_(id),
+      rect_(rect),
+      visible_(visible),
+      enabled_(enabled),
       response_(response) {}
 
 MControl::~MControl() {
@@ -289,10 +292,8 @@ int MControl::RouteButtonDown(unsigned flags, MPoint point, bool left) {
     const MPoint cp = PointForChild(hit, point, changed);
     return left ? hit->OnLButtonDown(flags, cp) : hit->OnRButtonDown(flags, cp);
   }
-  if (manager_ != nullptr)
-    manager_->SetFocusControl(this);
-  else
-    SetControlFocus(1);
+  if (manager_ != nullptr) manager_->SetFocusControl(this);
+  else SetControlFocus(1);
   return left ? OnControlLButtonDown(flags, point) : OnControlRButtonDown(flags, point);
 }
 
@@ -336,7 +337,9 @@ int MControl::OnLButtonDown(unsigned flags, MPoint point) {
 int MControl::OnRButtonDown(unsigned flags, MPoint point) {
   return RouteButtonDown(flags, point, false);
 }
-int MControl::OnLButtonUp(unsigned flags, MPoint point) { return RouteButtonUp(flags, point, true); }
+int MControl::OnLButtonUp(unsigned flags, MPoint point) {
+  return RouteButtonUp(flags, point, true);
+}
 int MControl::OnRButtonUp(unsigned flags, MPoint point) {
   return RouteButtonUp(flags, point, false);
 }
@@ -497,7 +500,8 @@ void MControl::ForgetChild(MControl* child) {
 
 bool MControl::RemoveControl(MControl* child) {
   if (child == nullptr || child->owner_ != this) return false;
-  if (manager_ != nullptr && manager_->GetFocusControl() == child) manager_->SetFocusControl(nullptr);
+  if (manager_ != nullptr && manager_->GetFocusControl() == child)
+    manager_->SetFocusControl(nullptr);
   if (!children_.Remove(child)) return false;
   child->owner_ = nullptr;
   ForgetChild(child);
@@ -563,8 +567,8 @@ void MControl::SetCursorEx(const wchar_t* name) {
   static const struct {
     const wchar_t* name;
     CursorKind kind;
-  } kNames[] = {{kCursorArrow, CursorKind::kArrow}, {kCursorWait, CursorKind::kWait},
-                {kCursorCross, CursorKind::kCross}, {kCursorSizeWE, CursorKind::kSizeWE},
+  } kNames[] = {{kCursorArrow, CursorKind::kArrow},   {kCursorWait, CursorKind::kWait},
+                {kCursorCross, CursorKind::kCross},   {kCursorSizeWE, CursorKind::kSizeWE},
                 {kCursorSizeNS, CursorKind::kSizeNS}, {kCursorHand, CursorKind::kHand},
                 {kCursorHelp, CursorKind::kHelp}};
   for (const auto& n : kNames) {

@@ -28,13 +28,13 @@ struct FS_POSITION_ITEM {
 TESSEL_API int PositionItem2Value(const FS_POSITION_ITEM& item, int a, int b);
 
 // Cursor names accepted by MControl::SetCursorEx (compared by content).
-TESSEL_API extern const wchar_t* const kCursorArrow;  // "arrow"
-TESSEL_API extern const wchar_t* const kCursorWait;   // "wait"
-TESSEL_API extern const wchar_t* const kCursorCross;  // "cross"
-TESSEL_API extern const wchar_t* const kCursorSizeWE; // "sizewe"
-TESSEL_API extern const wchar_t* const kCursorSizeNS; // "sizens"
-TESSEL_API extern const wchar_t* const kCursorHand;   // "hand"
-TESSEL_API extern const wchar_t* const kCursorHelp;   // "help"
+TESSEL_API extern const wchar_t* const kCursorArrow;   // "arrow"
+TESSEL_API extern const wchar_t* const kCursorWait;    // "wait"
+TESSEL_API extern const wchar_t* const kCursorCross;   // "cross"
+TESSEL_API extern const wchar_t* const kCursorSizeWE;  // "sizewe"
+TESSEL_API extern const wchar_t* const kCursorSizeNS;  // "sizens"
+TESSEL_API extern const wchar_t* const kCursorHand;    // "hand"
+TESSEL_API extern const wchar_t* const kCursorHelp;    // "help"
 
 // Held by every routing entry (mouse, key, scroll, timer, window message, drawing). A
 // control removed while any such call is running on any thread is unlinked at once but
@@ -182,7 +182,10 @@ class TESSEL_API MControl : public MObject {
   int IsPressedInside() const { return pressed_inside_; }
   int IsKeyDown() const { return key_down_; }
   void SetKeyDown(int down) { key_down_ = down; }
-  void SetHotKey(int key, int modifiers) { hot_key_ = key; hot_key_modifiers_ = modifiers; }
+  void SetHotKey(int key, int modifiers) {
+    hot_key_ = key;
+    hot_key_modifiers_ = modifiers;
+  }
   int GetHotKey() const { return hot_key_; }
   int GetHotKeyModifiers() const { return hot_key_modifiers_; }
   int GetUpdate() const { return cache_valid_; }
@@ -209,7 +212,10 @@ class TESSEL_API MControl : public MObject {
   const std::wstring& GetTooltip() const { return tooltip_; }
   // One of the kCursor* names; any other name leaves the cursor unchanged.
   void SetCursorEx(const wchar_t* name);
-  void SetCursor(CursorKind kind) { cursor_ = kind; has_cursor_ = true; }
+  void SetCursor(CursorKind kind) {
+    cursor_ = kind;
+    has_cursor_ = true;
+  }
   void ClearCursor() { has_cursor_ = false; }
   bool HasCursor() const { return has_cursor_; }
   CursorKind GetCursorKind() const { return cursor_; }

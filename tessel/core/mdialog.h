@@ -11,8 +11,13 @@
 // Level of a transient message (kept with it; no effect on drawing).
 enum MsgLevel { MSG_LEVEL_INFO = 0, MSG_LEVEL_WARNING = 1, MSG_LEVEL_ERROR = 2 };
 // Kind of balloon: 4 stays shown, every other kind hides after 5 seconds.
-enum AIRBLADDER_TYPE { AIRBLADDER_INFO = 0, AIRBLADDER_WARNING = 1, AIRBLADDER_ERROR = 2,
-                       AIRBLADDER_SUCCESS = 3, AIRBLADDER_STAY = 4 };
+enum AIRBLADDER_TYPE {
+  AIRBLADDER_INFO = 0,
+  AIRBLADDER_WARNING = 1,
+  AIRBLADDER_ERROR = 2,
+  AIRBLADDER_SUCCESS = 3,
+  AIRBLADDER_STAY = 4
+};
 
 class TESSEL_API MDialog : public MSkinWindow {
  public:
@@ -38,13 +43,16 @@ class TESSEL_API MDialog : public MSkinWindow {
   void EnableWndDrag(int on) { paint_manager.EnableWndDrag(on); }
   unsigned SetMTimer(unsigned milliseconds) { return paint_manager.SetMTimer(milliseconds); }
   void KillMTimer(unsigned id) { paint_manager.KillMTimer(id); }
-  void SetTooltip(const std::wstring& text, const MRect& rect) { paint_manager.SetTooltip(text, rect); }
+  void SetTooltip(const std::wstring& text, const MRect& rect) {
+    paint_manager.SetTooltip(text, rect);
+  }
   void ClearTooltip() { paint_manager.ClearTooltip(); }
   void SetTooltipCtrlID(unsigned id) { paint_manager.SetTooltipCtrlID(id); }
   unsigned GetTooltipCtrlID() const { return paint_manager.GetTooltipCtrlID(); }
   // An empty rectangle means a 200-pixel box centred at the bottom of the client area,
   // moved down by the message offset.
-  void SetMessage(const std::wstring& text, const MRect& rect = MRect(), MsgLevel level = MSG_LEVEL_INFO);
+  void SetMessage(const std::wstring& text, const MRect& rect = MRect(),
+                  MsgLevel level = MSG_LEVEL_INFO);
   void SetProgress(int percent, const std::wstring& text, const MRect& rect = MRect());
   void SetMessageOffset(int offset) { message_offset_ = offset; }
   // Nothing (0) when either coordinate is 0; the balloon control itself is not part of the
@@ -59,14 +67,17 @@ class TESSEL_API MDialog : public MSkinWindow {
   void DoYes();
   void DoNo();
 
-  // ---- Drop shadow -----------------------------------------------------------------------------------
+  // ---- Drop shadow
+  // -----------------------------------------------------------------------------------
   bool CreateShadow(bool show, bool force = false);
   bool SetSize(int size) { return shadow_.SetSize(size); }
   bool SetSharpness(int sharpness) { return shadow_.SetSharpness(sharpness); }
   bool SetDarkness(int darkness) { return shadow_.SetDarkness(darkness); }
   bool SetPosition(int x, int y) { return shadow_.SetPosition(x, y); }
   bool SetShadowColor(COLORREF colour) { return shadow_.SetColor(colour); }
-  bool SetShadowImage(const std::wstring& file, const MRect& corners) { return shadow_.SetImage(file, corners); }
+  bool SetShadowImage(const std::wstring& file, const MRect& corners) {
+    return shadow_.SetImage(file, corners);
+  }
   bool SetShadowImage(int id, const MRect& corners) { return shadow_.SetImage(id, corners); }
   void SetShadowShow(bool show) { shadow_.Show(show); }
   void SetupRegion() {}

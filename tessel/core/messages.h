@@ -149,20 +149,20 @@ constexpr int KeyModifiers(bool ctrl, bool shift, bool alt) {
 // Notification codes a control reports to its parent through OnBaseMessage
 // (id of the control, code, wParam, lParam). Each sending class gives them their detail.
 enum ControlNotify : unsigned {
-  FSN_LBUTTONDOWN = 1,       // left button went down on the control / item chosen
-  FSN_CLICK = 2,             // left button released on the control: the click
-  FSN_DBLCLK = 3,            // double click (wParam button flags or index, lParam point or 0)
-  FSN_RCLICK = 5,            // right button released on an item
-  FSN_CHECKCHANGE = 7,       // check state changed by the keyboard or a menu press
-  FSN_POSCHANGE = 8,         // scroll thumb or slider moved (wParam new position)
-  FSN_TABPRESS = 9,          // tab or inner button pressed
-  FSN_KEYDOWN = 14,          // a key press reached the control (wParam key, lParam modifiers)
-  FSN_TEXTCHANGE = 26,       // edit text changed by typing
-  FSN_COLORPICK = 27,        // colour picked or hovered (lParam colour)
-  FSN_SPINCHANGE = 28,       // spin value changed
-  FSN_EDITCLOSE = 29,        // in-place editor closed
-  FSN_EDITOPEN = 30,         // in-place editor opened
-  FSN_INNERBUTTONUP = 31,    // inner button released
+  FSN_LBUTTONDOWN = 1,     // left button went down on the control / item chosen
+  FSN_CLICK = 2,           // left button released on the control: the click
+  FSN_DBLCLK = 3,          // double click (wParam button flags or index, lParam point or 0)
+  FSN_RCLICK = 5,          // right button released on an item
+  FSN_CHECKCHANGE = 7,     // check state changed by the keyboard or a menu press
+  FSN_POSCHANGE = 8,       // scroll thumb or slider moved (wParam new position)
+  FSN_TABPRESS = 9,        // tab or inner button pressed
+  FSN_KEYDOWN = 14,        // a key press reached the control (wParam key, lParam modifiers)
+  FSN_TEXTCHANGE = 26,     // edit text changed by typing
+  FSN_COLORPICK = 27,      // colour picked or hovered (lParam colour)
+  FSN_SPINCHANGE = 28,     // spin value changed
+  FSN_EDITCLOSE = 29,      // in-place editor closed
+  FSN_EDITOPEN = 30,       // in-place editor opened
+  FSN_INNERBUTTONUP = 31,  // inner button released
 };
 
 // Kinds of CreateControl: decoration (area list) or interactive child (control list).

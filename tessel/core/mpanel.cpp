@@ -21,8 +21,8 @@ MPanel::~MPanel() = default;
 MControl* MPanel::CreateControl(unsigned kind, MObject* parent, std::wstring_view class_name,
                                 unsigned id, const MRect& rect, const std::wstring& text,
                                 int visible, int enabled) {
-  MControl* control = ControlFactory::Create(ControlFactory::kPanel, class_name, parent, id,
-                                             rect, text, visible, enabled);
+  MControl* control = ControlFactory::Create(ControlFactory::kPanel, class_name, parent, id, rect,
+                                             text, visible, enabled);
   if (control == nullptr) return nullptr;
   control->SetManager(manager_);
   if (kind == kControlKindArea || kind == kControlKindControl) AddControl(control, kind);
@@ -121,12 +121,14 @@ MPoint MPanel::GetScrollOffset() const {
   MPoint offset;
   if (!enable_scroll_) return offset;
   if (IsContentTaller() && vscroll_ != nullptr && vscroll_->GetScrollMaxRange() > 0) {
-    offset.y = static_cast<int32_t>(static_cast<int64_t>(rect_.top + virtual_height_ - rect_.bottom) *
-                                    vscroll_->GetScrollCurrentPos() / vscroll_->GetScrollMaxRange());
+    offset.y =
+        static_cast<int32_t>(static_cast<int64_t>(rect_.top + virtual_height_ - rect_.bottom) *
+                             vscroll_->GetScrollCurrentPos() / vscroll_->GetScrollMaxRange());
   }
   if (IsContentWider() && hscroll_ != nullptr && hscroll_->GetScrollMaxRange() > 0) {
-    offset.x = static_cast<int32_t>(static_cast<int64_t>(rect_.left + virtual_width_ - rect_.right) *
-                                    hscroll_->GetScrollCurrentPos() / hscroll_->GetScrollMaxRange());
+    offset.x =
+        static_cast<int32_t>(static_cast<int64_t>(rect_.left + virtual_width_ - rect_.right) *
+                             hscroll_->GetScrollCurrentPos() / hscroll_->GetScrollMaxRange());
   }
   return offset;
 }

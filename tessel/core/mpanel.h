@@ -16,9 +16,8 @@ class TESSEL_API MPanel : public MControlFont {
 
   // ---- Creation by class name (the panel column of the class table) ------------------------
   // kind 0 = area list, 1 = control list, any other kind: created but unlisted and unowned.
-  MControl* CreateControl(unsigned kind, MObject* parent, std::wstring_view class_name,
-                          unsigned id, const MRect& rect, const std::wstring& text, int visible,
-                          int enabled);
+  MControl* CreateControl(unsigned kind, MObject* parent, std::wstring_view class_name, unsigned id,
+                          const MRect& rect, const std::wstring& text, int visible, int enabled);
   // Kind 1 with the panel as parent.
   MControl* CreateControl(std::wstring_view class_name, unsigned id, const MRect& rect,
                           const std::wstring& text = L"", int visible = 1, int enabled = 1);

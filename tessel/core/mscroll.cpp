@@ -58,6 +58,6 @@ CScrollVertical::CScrollVertical(MObject* parent, unsigned id, const MRect& rect
                                  int enabled)
     : MScroll(parent, id, rect, visible, enabled) {}
 
-CScrollHorizontal::CScrollHorizontal(MObject* parent, unsigned id, const MRect& rect,
-                                     int visible, int enabled)
+CScrollHorizontal::CScrollHorizontal(MObject* parent, unsigned id, const MRect& rect, int visible,
+                                     int enabled)
     : MScroll(parent, id, rect, visible, enabled) {}

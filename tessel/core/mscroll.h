@@ -50,6 +50,7 @@ class TESSEL_API CScrollVertical : public MScroll {
  public:
   CScrollVertical(MObject* parent, unsigned id, const MRect& rect, int visible = 1,
                   int enabled = 1);
+
  protected:
   int anchor_ = -1;
 };
@@ -58,6 +59,7 @@ class TESSEL_API CScrollHorizontal : public MScroll {
  public:
   CScrollHorizontal(MObject* parent, unsigned id, const MRect& rect, int visible = 1,
                     int enabled = 1);
+
  protected:
   int anchor_ = -1;
 };

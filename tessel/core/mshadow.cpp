@@ -9,9 +9,7 @@
 
 MShadow::MShadow() = default;
 
-MShadow::~MShadow() {
-  Destroy();
-}
+MShadow::~MShadow() { Destroy(); }
 
 bool MShadow::Create(HWND owner, bool show, bool force) {
   auto& ws = WindowSystem::Get();
@@ -91,9 +89,8 @@ bool MShadow::SetColor(COLORREF colour) {
 }
 
 bool MShadow::SetImage(const std::wstring& file_name, const MRect& corners) {
-  auto image = MRender::LoadImageFromFile(file_name.empty() || file_name[0] == L'/'
-                                              ? file_name
-                                              : TesselSkinFolder() + file_name);
+  auto image = MRender::LoadImageFromFile(
+      file_name.empty() || file_name[0] == L'/' ? file_name : TesselSkinFolder() + file_name);
   if (!image) return false;
   image_ = std::move(image);
   corners_ = corners;
@@ -148,7 +145,8 @@ void MShadow::DrawFrame(cairo_surface_t* frame, const MRect& client) {
   } else {
     // Premultiplied pixels of the shadow colour, alpha by the distance from the window.
     const int grow = std::max(0, size_) + sharpness_;
-    const MRect inner = client.Inflate(-grow, -grow).Inflate(std::min(0, size_), std::min(0, size_));
+    const MRect inner =
+        client.Inflate(-grow, -grow).Inflate(std::min(0, size_), std::min(0, size_));
     cairo_surface_flush(frame);
     uint8_t* data = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);

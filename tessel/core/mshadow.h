@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "tessel/core/self_painted_window.h"
 #include "tessel/core/colour.h"
 #include "tessel/core/image.h"
+#include "tessel/core/self_painted_window.h"
 
 class TESSEL_API MShadow : public SelfPaintedWindow {
  public:

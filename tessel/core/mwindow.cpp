@@ -13,8 +13,8 @@ namespace {
 // may superclass one of them.
 struct ClassRegistry {
   std::mutex lock;
-  std::set<std::wstring> names{L"EDIT", L"STATIC", L"BUTTON", L"LISTBOX", L"COMBOBOX",
-                               L"tooltips_class32"};
+  std::set<std::wstring> names{L"EDIT",    L"STATIC",   L"BUTTON",
+                               L"LISTBOX", L"COMBOBOX", L"tooltips_class32"};
 };
 
 ClassRegistry& Classes() {
@@ -90,7 +90,8 @@ HWND MWindow::Create(HWND parent, const std::wstring& name, uint32_t style, uint
   auto& ws = WindowSystem::Get();
   if (hwnd_ != nullptr && ws.IsWindow(hwnd_)) return hwnd_;
   parent_ = parent;
-  const bool registered = GetSuperClassName() != nullptr ? RegisterSuperClass() : RegisterWindowClass();
+  const bool registered =
+      GetSuperClassName() != nullptr ? RegisterSuperClass() : RegisterWindowClass();
   if (!registered) return nullptr;
   WindowCreateParams p;
   p.class_name = GetWindowClassName();
@@ -126,7 +127,8 @@ LRESULT MWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return OnWindowMessage(message, wParam, lParam);
 }
 
-// ---- Modal loop -----------------------------------------------------------------------------------
+// ---- Modal loop
+// -----------------------------------------------------------------------------------
 
 int MWindow::ShowModal(int command) {
   auto& ws = WindowSystem::Get();
@@ -164,9 +166,12 @@ int MWindow::ShowModal(int command) {
   return result;
 }
 
-// ---- Window operations ----------------------------------------------------------------------------
+// ---- Window operations
+// ----------------------------------------------------------------------------
 
-bool MWindow::DestroyWindow() { return hwnd_ != nullptr && WindowSystem::Get().DestroyWindow(hwnd_); }
+bool MWindow::DestroyWindow() {
+  return hwnd_ != nullptr && WindowSystem::Get().DestroyWindow(hwnd_);
+}
 
 bool MWindow::CenterWindow(HWND reference) {
   auto& ws = WindowSystem::Get();
@@ -184,7 +189,8 @@ bool MWindow::CenterWindow(HWND reference) {
   } else {
     const MRect work = ws.GetBackend().GetWorkArea(rect);
     MRect centre = work;
-    if (ref != nullptr && ws.IsWindowVisible(ref) && !ws.IsIconic(ref)) ws.GetWindowRect(ref, &centre);
+    if (ref != nullptr && ws.IsWindowVisible(ref) && !ws.IsIconic(ref))
+      ws.GetWindowRect(ref, &centre);
     x = centre.left + (centre.Width() - w) / 2;
     y = centre.top + (centre.Height() - h) / 2;
     // Stay on the work area: right and bottom first, so that a window larger than the work
@@ -223,14 +229,19 @@ uint32_t MWindow::GetExStyle() const { return hwnd_ ? WindowSystem::Get().GetExS
 bool MWindow::ModifyStyle(uint32_t remove, uint32_t add, UINT flags) {
   auto& ws = WindowSystem::Get();
   if (hwnd_ == nullptr || !ws.SetStyle(hwnd_, (ws.GetStyle(hwnd_) & ~remove) | add)) return false;
-  if (flags) ws.SetWindowPos(hwnd_, MRect(), flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (flags)
+    ws.SetWindowPos(hwnd_, MRect(),
+                    flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
 bool MWindow::ModifyExStyle(uint32_t remove, uint32_t add, UINT flags) {
   auto& ws = WindowSystem::Get();
-  if (hwnd_ == nullptr || !ws.SetExStyle(hwnd_, (ws.GetExStyle(hwnd_) & ~remove) | add)) return false;
-  if (flags) ws.SetWindowPos(hwnd_, MRect(), flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (hwnd_ == nullptr || !ws.SetExStyle(hwnd_, (ws.GetExStyle(hwnd_) & ~remove) | add))
+    return false;
+  if (flags)
+    ws.SetWindowPos(hwnd_, MRect(),
+                    flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
@@ -259,9 +270,15 @@ int MWindow::GetWindowTextLengthW() const {
   return static_cast<int>(GetWindowTextW().size());
 }
 
-bool MWindow::EnableWindow(bool enable) { return hwnd_ && WindowSystem::Get().EnableWindow(hwnd_, enable); }
-bool MWindow::IsWindowEnabled() const { return hwnd_ && WindowSystem::Get().IsWindowEnabled(hwnd_); }
-bool MWindow::IsWindowVisible() const { return hwnd_ && WindowSystem::Get().IsWindowVisible(hwnd_); }
+bool MWindow::EnableWindow(bool enable) {
+  return hwnd_ && WindowSystem::Get().EnableWindow(hwnd_, enable);
+}
+bool MWindow::IsWindowEnabled() const {
+  return hwnd_ && WindowSystem::Get().IsWindowEnabled(hwnd_);
+}
+bool MWindow::IsWindowVisible() const {
+  return hwnd_ && WindowSystem::Get().IsWindowVisible(hwnd_);
+}
 bool MWindow::IsIconic() const { return hwnd_ && WindowSystem::Get().IsIconic(hwnd_); }
 
 bool MWindow::InvalidateRect(const MRect* rect, bool erase) {
@@ -277,14 +294,21 @@ void MWindow::ReleaseCapture() {
 }
 
 HWND MWindow::SetFocus() {
-  return hwnd_ && WindowSystem::Get().IsWindow(hwnd_) ? WindowSystem::Get().SetFocus(hwnd_) : nullptr;
+  return hwnd_ && WindowSystem::Get().IsWindow(hwnd_) ? WindowSystem::Get().SetFocus(hwnd_)
+                                                      : nullptr;
 }
 
-bool MWindow::SetTimer(uintptr_t id, unsigned ms) { return hwnd_ && WindowSystem::Get().SetTimer(hwnd_, id, ms); }
+bool MWindow::SetTimer(uintptr_t id, unsigned ms) {
+  return hwnd_ && WindowSystem::Get().SetTimer(hwnd_, id, ms);
+}
 bool MWindow::KillTimer(uintptr_t id) { return hwnd_ && WindowSystem::Get().KillTimer(hwnd_, id); }
 
-bool MWindow::ClientToScreen(MPoint* p) const { return hwnd_ && WindowSystem::Get().ClientToScreen(hwnd_, p); }
-bool MWindow::ScreenToClient(MPoint* p) const { return hwnd_ && WindowSystem::Get().ScreenToClient(hwnd_, p); }
+bool MWindow::ClientToScreen(MPoint* p) const {
+  return hwnd_ && WindowSystem::Get().ClientToScreen(hwnd_, p);
+}
+bool MWindow::ScreenToClient(MPoint* p) const {
+  return hwnd_ && WindowSystem::Get().ScreenToClient(hwnd_, p);
+}
 
 bool MWindow::ClientToScreen(MRect* r) const {
   if (r == nullptr) return false;

@@ -16,7 +16,8 @@ class TESSEL_API MWindow : private WindowProcTarget {
   MWindow(const MWindow&) = delete;
   MWindow& operator=(const MWindow&) = delete;
 
-  // ---- Virtual interface --------------------------------------------------------------------------
+  // ---- Virtual interface
+  // --------------------------------------------------------------------------
   virtual const wchar_t* GetWindowClassName() const;  // "TesselClient"
   virtual const wchar_t* GetSuperClassName() const;   // null: no superclassing
   virtual void ShowWindow(int command = SW_SHOW);
@@ -25,8 +26,9 @@ class TESSEL_API MWindow : private WindowProcTarget {
   virtual int OnInitDialog();
   virtual void OnDestroyMessage(HWND hwnd);
 
-  // ---- Creation -----------------------------------------------------------------------------------
-  // A popup window named "TesselClient" at (0, 0, 800, 600) or the rectangle.
+  // ---- Creation
+  // ----------------------------------------------------------------------------------- A popup
+  // window named "TesselClient" at (0, 0, 800, 600) or the rectangle.
   HWND Create(HWND parent);
   HWND Create(HWND parent, const MRect& rect);
   HWND Create(HWND parent, const std::wstring& name, uint32_t style, uint32_t ex_style,
@@ -37,7 +39,8 @@ class TESSEL_API MWindow : private WindowProcTarget {
   static void RegisterClassName(const std::wstring& name);
   static bool IsClassRegistered(const std::wstring& name);
 
-  // ---- Window operations (0 / null / false when the window does not exist) --------------------------
+  // ---- Window operations (0 / null / false when the window does not exist)
+  // --------------------------
   HWND GetSafeHwnd() const { return hwnd_; }
   HWND GetParentHwnd() const { return parent_; }
   // Shows the window, disables its owner and runs messages until the window is gone; answers

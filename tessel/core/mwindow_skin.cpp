@@ -16,7 +16,9 @@ LRESULT MSkinWindow::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_CREATE: OnCreate(reinterpret_cast<void*>(lParam)); break;
     case WM_DESTROY: OnDestroy(); break;
-    case WM_SIZE: OnSize(wParam, static_cast<int>(LowWord(lParam)), static_cast<int>(HighWord(lParam))); break;
+    case WM_SIZE:
+      OnSize(wParam, static_cast<int>(LowWord(lParam)), static_cast<int>(HighWord(lParam)));
+      break;
     case WM_PAINT: OnPaint(); break;
     case WM_CLOSE: OnClose(); break;
     case WM_ERASEBKGND: return 1;
@@ -34,7 +36,10 @@ LRESULT MSkinWindow::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, PointOf(lParam)); break;
     case WM_MOUSEHOVER: OnMouseHover(flags, PointOf(lParam)); break;
     case WM_MOUSELEAVE: OnMouseLeave(); break;
-    case WM_KEYDOWN: OnKeyDown(static_cast<int>(wParam), static_cast<int>(lParam & 0xFFFF), static_cast<int>(lParam)); break;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<int>(wParam), static_cast<int>(lParam & 0xFFFF),
+                static_cast<int>(lParam));
+      break;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); break;
     case WM_NCPAINT: OnNcPaint(); break;
     case WM_NCCALCSIZE: OnNcCalcSize(); break;
@@ -53,7 +58,8 @@ LRESULT MSkinWindow::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
 
 int MSkinWindow::OnCreate(void*) {
   // No caption, no sizing frame, clip children and siblings.
-  if (hwnd_ != nullptr) WindowSystem::Get().SetStyle(hwnd_, (GetStyle() & 0xFF3BFFFFu) | 0x06000008u);
+  if (hwnd_ != nullptr)
+    WindowSystem::Get().SetStyle(hwnd_, (GetStyle() & 0xFF3BFFFFu) | 0x06000008u);
   return 1;
 }
 

@@ -18,7 +18,8 @@ class TESSEL_API MSkinWindow : public MWindow, public MObject {
 
   PaintManager paint_manager;
 
-  // ---- Window side --------------------------------------------------------------------------------
+  // ---- Window side
+  // --------------------------------------------------------------------------------
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual void InitUI(const MRect& client) {}
   virtual void UISize(const MRect& client) {}
@@ -51,11 +52,13 @@ class TESSEL_API MSkinWindow : public MWindow, public MObject {
   virtual int OnDestroy() { return 0; }
   virtual int PostNcDestroy() { return 0; }
 
-  // ---- Object side --------------------------------------------------------------------------------
+  // ---- Object side
+  // --------------------------------------------------------------------------------
   LRESULT OnBaseMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override;
   int OnControlUpdate(const MRect& rect, int redraw, MControl* control) override;
 
-  // ---- Controls and looks -------------------------------------------------------------------------
+  // ---- Controls and looks
+  // -------------------------------------------------------------------------
   MControl* CreateControl(const std::wstring& class_name, unsigned id, const MRect& rect,
                           const std::wstring& text = L"", int visible = 1, int enabled = 1);
   MControl* CreateArea(const std::wstring& class_name, unsigned id, const MRect& rect,
@@ -65,7 +68,9 @@ class TESSEL_API MSkinWindow : public MWindow, public MObject {
   int LoadBKImage(const std::wstring& file_name) { return paint_manager.LoadBKImage(file_name); }
   int LoadBKImage(int id, const std::wstring& type) { return paint_manager.LoadBKImage(id, type); }
   void SetBackMode(enumBackMode mode, int corner) { paint_manager.SetBackMode(mode, corner); }
-  void SetScrollResID(int vertical, int horizontal) { paint_manager.SetScrollResID(vertical, horizontal); }
+  void SetScrollResID(int vertical, int horizontal) {
+    paint_manager.SetScrollResID(vertical, horizontal);
+  }
   void SetLayeredWindow(int on) { paint_manager.SetLayeredWindow(on); }
   // A constant alpha other than 255 makes the window translucent; else a colour key other
   // than 0xFFFFFF is recorded as its transparent colour.

@@ -103,7 +103,9 @@ constexpr WPARAM MakeWParam(unsigned low, unsigned high) {
   return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }
 // Signed coordinates of a mouse message (GET_X_LPARAM / GET_Y_LPARAM).
-constexpr int LParamX(LPARAM lp) { return static_cast<int16_t>(static_cast<uint32_t>(lp) & 0xFFFF); }
+constexpr int LParamX(LPARAM lp) {
+  return static_cast<int16_t>(static_cast<uint32_t>(lp) & 0xFFFF);
+}
 constexpr int LParamY(LPARAM lp) {
   return static_cast<int16_t>((static_cast<uint32_t>(lp) >> 16) & 0xFFFF);
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "base/text_utf.h"
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/control_factory.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/mcontrol.h"
 #include "tessel/core/render.h"
-#include "base/text_utf.h"
 #include "tessel/core/tooltip_wnd.h"
 
 PaintManager::PaintManager() = default;
@@ -24,7 +24,9 @@ PaintManager::~PaintManager() {
   if (drag_bitmap_) cairo_surface_destroy(drag_bitmap_);
 }
 
-bool PaintManager::HasWindow() const { return hwnd_ != nullptr && WindowSystem::Get().IsWindow(hwnd_); }
+bool PaintManager::HasWindow() const {
+  return hwnd_ != nullptr && WindowSystem::Get().IsWindow(hwnd_);
+}
 
 void PaintManager::Init(HWND hwnd, MObject* owner, MDialog* dialog) {
   if (!WindowSystem::Get().IsWindow(hwnd)) return;
@@ -97,7 +99,8 @@ MControl* PaintManager::CreateArea(const std::wstring& class_name, unsigned id, 
 }
 
 MControl* PaintManager::AddControl(MControl* control, unsigned kind) {
-  if (control == nullptr || (kind != kControlKindArea && kind != kControlKindControl)) return nullptr;
+  if (control == nullptr || (kind != kControlKindArea && kind != kControlKindControl))
+    return nullptr;
   if (control->GetParantObject() == nullptr) control->SetParent(owner_);
   return Attach(control, kind);
 }
@@ -261,8 +264,7 @@ void PaintManager::DrawBackImage(cairo_t* cr) {
   const int h = back_image_->Height();
   if (back_mode_ == BACK_MODE_FRAME)
     MRender::DrawImageFrame(cr, back_image_.get(), GetClientRect(), 0, 0, w, h, back_corner_);
-  else
-    MRender::DrawImage(cr, back_image_.get(), MRect(0, 0, w, h));
+  else MRender::DrawImage(cr, back_image_.get(), MRect(0, 0, w, h));
 }
 
 void PaintManager::DrawControl(cairo_t* cr, const MRect& rect) {

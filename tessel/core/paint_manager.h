@@ -43,7 +43,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   void OnDestroyMessage(HWND hwnd);
   int IsInitialised() const { return initialised_; }
 
-  // ---- Controls -----------------------------------------------------------------------------------
+  // ---- Controls
+  // -----------------------------------------------------------------------------------
   MControl* CreateControl(const std::wstring& class_name, unsigned id, const MRect& rect,
                           const std::wstring& text = L"", int visible = 1, int enabled = 1);
   MControl* CreateArea(const std::wstring& class_name, unsigned id, const MRect& rect,
@@ -63,7 +64,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   // The object above the top-level controls, before Init (controls created early get it).
   void SetOwnerObject(MObject* owner) { owner_ = owner; }
 
-  // ---- Painting -----------------------------------------------------------------------------------
+  // ---- Painting
+  // -----------------------------------------------------------------------------------
   void Invalidate();
   void InvalidateRect(const MRect& rect, int erase) override;
   int OnControlUpdate(const MRect& rect, int redraw, MControl* control) override;
@@ -95,7 +97,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   cairo_surface_t* GetFrame() const { return frame_; }
   unsigned GetPaintCount() const { return paints_; }
 
-  // ---- Input and focus ----------------------------------------------------------------------------
+  // ---- Input and focus
+  // ----------------------------------------------------------------------------
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
   int PreTranslateMessage(const MSG* msg);
   int OnMouseMove(unsigned flags, MPoint point);
@@ -135,7 +138,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   LRESULT SendMessageW(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT PostMessageW(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // ---- Timers -------------------------------------------------------------------------------------
+  // ---- Timers
+  // -------------------------------------------------------------------------------------
   int SetTimer(MControl* control, unsigned key, unsigned milliseconds) override;
   void KillTimer(MControl* control, unsigned key) override;
   void KillTimer(MControl* control) override;
@@ -151,7 +155,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   unsigned GetFastTimerId() const { return fast_timer_id_; }
   size_t GetWindowTimerCount() const { return timers_.Size(); }
 
-  // ---- Overlays -----------------------------------------------------------------------------------
+  // ---- Overlays
+  // -----------------------------------------------------------------------------------
   void SetTooltip(const std::wstring& text, const MRect& rect) override;
   void ClearTooltip() override;
   void SetTooltipCtrlID(unsigned id) override { tooltip_owner_ = id; }
@@ -174,9 +179,11 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int IsCaretVisible() const { return caret_shown_ && caret_phase_; }
   void DrawCaret(cairo_t* cr, const MRect& rect);
 
-  // ---- Resources ----------------------------------------------------------------------------------
+  // ---- Resources
+  // ----------------------------------------------------------------------------------
   ImgResInfo* AddImgResInfo(const std::wstring& name, int count) override;
-  ImgResInfo* AddImgResInfo(int id, const std::wstring& type, int count, bool from_program) override;
+  ImgResInfo* AddImgResInfo(int id, const std::wstring& type, int count,
+                            bool from_program) override;
   MFontStore& GetFontStore() { return fonts_; }
   void OnControlDestroyed(MControl* control) override;
 

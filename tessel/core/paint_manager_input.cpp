@@ -30,9 +30,7 @@ LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
   const unsigned flags = static_cast<unsigned>(wParam);
   int r = 0;
   switch (message) {
-    case WM_PAINT:
-      r = OnPaint();
-      break;
+    case WM_PAINT: r = OnPaint(); break;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       if (info != nullptr) {
@@ -48,64 +46,38 @@ LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DESTROY:
     case WM_SIZE:
     case WM_CHAR:
-    case WM_MOUSEHOVER:
-      r = 1;
-      break;
+    case WM_MOUSEHOVER: r = 1; break;
     case WM_NCDESTROY:
       DestroyData();
       r = 1;
       break;
-    case WM_NCACTIVATE:
-      r = OnNcActivate(static_cast<int>(wParam));
-      break;
+    case WM_NCACTIVATE: r = OnNcActivate(static_cast<int>(wParam)); break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      r = OnKeyDown(static_cast<int>(wParam));
-      break;
+    case WM_SYSKEYDOWN: r = OnKeyDown(static_cast<int>(wParam)); break;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      r = OnKeyUp(static_cast<int>(wParam));
-      break;
+    case WM_SYSKEYUP: r = OnKeyUp(static_cast<int>(wParam)); break;
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
       HWND child = reinterpret_cast<HWND>(lParam);
       if (child != nullptr && WindowSystem::Get().IsWindow(child))
-        return WindowSystem::Get().SendMessageW(child, message + TESSEL_REFLECT_OFFSET, wParam, lParam);
+        return WindowSystem::Get().SendMessageW(child, message + TESSEL_REFLECT_OFFSET, wParam,
+                                                lParam);
       break;
     }
-    case WM_TIMER:
-      OnTimer(static_cast<uintptr_t>(wParam));
-      return 0;
-    case WM_MOUSEMOVE:
-      r = OnMouseMove(flags, PointOf(lParam));
-      break;
-    case WM_MOUSELEAVE:
-      r = OnMouseLeave();
-      break;
+    case WM_TIMER: OnTimer(static_cast<uintptr_t>(wParam)); return 0;
+    case WM_MOUSEMOVE: r = OnMouseMove(flags, PointOf(lParam)); break;
+    case WM_MOUSELEAVE: r = OnMouseLeave(); break;
     case WM_MOUSEWHEEL:
       r = OnMouseWheel(LowWord(wParam), WheelDelta(wParam), PointOf(lParam));
       break;
-    case WM_LBUTTONDOWN:
-      r = OnLButtonDown(flags, PointOf(lParam));
-      break;
-    case WM_LBUTTONUP:
-      r = OnLButtonUp(flags, PointOf(lParam));
-      break;
-    case WM_LBUTTONDBLCLK:
-      r = OnLButtonDblClk(flags, PointOf(lParam));
-      break;
-    case WM_RBUTTONDOWN:
-      r = OnRButtonDown(flags, PointOf(lParam));
-      break;
-    case WM_RBUTTONUP:
-      r = OnRButtonUp(flags, PointOf(lParam));
-      break;
-    case WM_RBUTTONDBLCLK:
-      r = OnRButtonDblClk(flags, PointOf(lParam));
-      break;
-    default:
-      break;
+    case WM_LBUTTONDOWN: r = OnLButtonDown(flags, PointOf(lParam)); break;
+    case WM_LBUTTONUP: r = OnLButtonUp(flags, PointOf(lParam)); break;
+    case WM_LBUTTONDBLCLK: r = OnLButtonDblClk(flags, PointOf(lParam)); break;
+    case WM_RBUTTONDOWN: r = OnRButtonDown(flags, PointOf(lParam)); break;
+    case WM_RBUTTONUP: r = OnRButtonUp(flags, PointOf(lParam)); break;
+    case WM_RBUTTONDBLCLK: r = OnRButtonDblClk(flags, PointOf(lParam)); break;
+    default: break;
   }
   return r ? 1 : 0;
 }
@@ -125,7 +97,8 @@ int PaintManager::PreTranslateMessage(const MSG* msg) {
   return 0;
 }
 
-// ---- Focus ----------------------------------------------------------------------------------------
+// ---- Focus
+// ----------------------------------------------------------------------------------------
 
 void PaintManager::SetFocusControl(MControl* control) {
   if (control == focus_) return;
@@ -195,7 +168,8 @@ LRESULT PaintManager::PostMessageW(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageW(message, wParam, lParam);
 }
 
-// ---- Pointer --------------------------------------------------------------------------------------
+// ---- Pointer
+// --------------------------------------------------------------------------------------
 
 int PaintManager::OnMouseMove(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
@@ -359,7 +333,8 @@ int PaintManager::OnRButtonDblClk(unsigned flags, MPoint point) {
   return 1;
 }
 
-// ---- Keys and activation --------------------------------------------------------------------------
+// ---- Keys and activation
+// --------------------------------------------------------------------------
 
 int PaintManager::OnKeyDown(int key) {
   const int mods = CurrentModifiers();

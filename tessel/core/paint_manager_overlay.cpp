@@ -61,8 +61,7 @@ void PaintManager::OnTimer(uintptr_t id) {
       InvalidateRect(message_rect_, 0);
       if (progress_shown_ >= 100) ws.SetTimer(hwnd_, WindowTimers::kMessageFade, kFadeStepMs);
       return;
-    default:
-      break;
+    default: break;
   }
   ControlDispatchScope scope;
   const std::vector<MControl*> due = timers_.ControlsFor(hwnd_, id);
@@ -137,7 +136,9 @@ void PaintManager::ClearTooltip() {
   if (tooltip_wnd_) tooltip_wnd_->Hide();
 }
 
-HWND PaintManager::GetToolTipWnd() const { return tooltip_wnd_ ? tooltip_wnd_->GetHwnd() : nullptr; }
+HWND PaintManager::GetToolTipWnd() const {
+  return tooltip_wnd_ ? tooltip_wnd_->GetHwnd() : nullptr;
+}
 
 // ---- Message and progress overlay -------------------------------------------------------------
 
@@ -198,7 +199,8 @@ void PaintManager::DrawMessageOverlay(cairo_t* cr) {
   }
   MRender::DrawTextW(cr, message_text_, MRect::FromXYWH(r.left + 5, r.top + 5, r.Width() - 10, 30),
                      text, font, MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
-  MRender::DrawColor(cr, MRect(r.left + 10, r.bottom - 15, r.right - 20, r.bottom - 14), 0xC8C8C8C8);
+  MRender::DrawColor(cr, MRect(r.left + 10, r.bottom - 15, r.right - 20, r.bottom - 14),
+                     0xC8C8C8C8);
   const int bar = progress_shown_ * (r.Width() - 20) / 100;
   MRender::DrawColor(cr, MRect::FromXYWH(r.left + 10, r.bottom - 16, bar, 3), 0xFEFFE100);
 }

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text_utf.h"
 #include "tessel/core/cairo_saved.h"
 #include "tessel/core/fonts.h"
 #include "tessel/core/render_internal.h"
-#include "base/text_utf.h"
 
 void M_Trace(const char* /*format*/, ...) {}
 
@@ -67,19 +67,19 @@ void MRender::DrawImageFrameMID(cairo_t* cr, const MImage* image, MRect dst, int
   if (!cr || !image || dst.IsEmpty() || w <= 0 || h <= 0) return;
   const int64_t L = dst.left, T = dst.top, R = dst.right, B = dst.bottom;
   const int64_t W = dst.Width(), H = dst.Height();
-  const int64_t mw = W - l - r, mh = H - t - b;  // destination middle
+  const int64_t mw = W - l - r, mh = H - t - b;                    // destination middle
   const int64_t sw = int64_t{w} - l - r, sh = int64_t{h} - t - b;  // source middle
   const int64_t x0 = x, y0 = y;
-  const int64_t xr = x0 + w - r, yb = y0 + h - b;  // source right and bottom borders
-  DrawPiece(cr, image, L, T, l, t, x0, y0, l, t);                              // top-left
-  DrawPiece(cr, image, L, T + t, l, mh, x0, y0 + t, l, sh);                    // left
-  DrawPiece(cr, image, L, B - b, l, b, x0, yb, l, b);                          // bottom-left
-  DrawPiece(cr, image, L + l, T, mw, t, x0 + l, y0, sw, t);                    // top
-  DrawPiece(cr, image, R - r, T, r, t, xr, y0, r, t);                          // top-right
-  DrawPiece(cr, image, R - r, T + t, r, mh, xr, y0 + t, r, sh);                // right
-  DrawPiece(cr, image, R - r, B - b, r, b, xr, yb, r, b);                      // bottom-right
-  DrawPiece(cr, image, L + l, B - b, mw, b, x0 + l, yb, sw, b);                // bottom
-  DrawPiece(cr, image, L + l, T + t, mw, mh, x0 + l, y0 + t, sw, sh);          // centre
+  const int64_t xr = x0 + w - r, yb = y0 + h - b;                // source right and bottom borders
+  DrawPiece(cr, image, L, T, l, t, x0, y0, l, t);                // top-left
+  DrawPiece(cr, image, L, T + t, l, mh, x0, y0 + t, l, sh);      // left
+  DrawPiece(cr, image, L, B - b, l, b, x0, yb, l, b);            // bottom-left
+  DrawPiece(cr, image, L + l, T, mw, t, x0 + l, y0, sw, t);      // top
+  DrawPiece(cr, image, R - r, T, r, t, xr, y0, r, t);            // top-right
+  DrawPiece(cr, image, R - r, T + t, r, mh, xr, y0 + t, r, sh);  // right
+  DrawPiece(cr, image, R - r, B - b, r, b, xr, yb, r, b);        // bottom-right
+  DrawPiece(cr, image, L + l, B - b, mw, b, x0 + l, yb, sw, b);  // bottom
+  DrawPiece(cr, image, L + l, T + t, mw, mh, x0 + l, y0 + t, sw, sh);  // centre
 }
 
 void MRender::DrawImage(cairo_t* cr, const MImage* image, MRect dst, int x, int y, int w, int h) {
@@ -159,10 +159,8 @@ void Transition(cairo_t* dst, cairo_surface_t* src, MRect d, MRect s, int a, int
   const int stride = cairo_image_surface_get_stride(mask);
   for (int i = 0; i < n; ++i) {
     const auto alpha = static_cast<unsigned char>(MRender::TransitionAlpha(i, n, a, b));
-    if (vertical)
-      data[static_cast<size_t>(i) * stride] = alpha;
-    else
-      data[i] = alpha;
+    if (vertical) data[static_cast<size_t>(i) * stride] = alpha;
+    else data[i] = alpha;
   }
   cairo_surface_mark_dirty(mask);
   BlendThroughMask(dst, src, d, s, mask);
@@ -195,9 +193,11 @@ void MRender::DrawRightBottomTransition(cairo_t* dst, cairo_surface_t* src, MRec
   const double unit = 255.0 / n;
   for (int j = 0; j < n; ++j) {
     for (int i = 0; i < n; ++i) {
-      const double dist = std::min(static_cast<double>(n), std::sqrt(double(i) * i + double(j) * j));
+      const double dist =
+          std::min(static_cast<double>(n), std::sqrt(double(i) * i + double(j) * j));
       const int alpha = static_cast<int>(255.0 - unit * dist);
-      data[static_cast<size_t>(j) * stride + i] = static_cast<unsigned char>(std::clamp(alpha, 0, 255));
+      data[static_cast<size_t>(j) * stride + i] =
+          static_cast<unsigned char>(std::clamp(alpha, 0, 255));
     }
   }
   cairo_surface_mark_dirty(mask);
@@ -208,15 +208,17 @@ void MRender::DrawRightBottomTransition(cairo_t* dst, cairo_surface_t* src, MRec
 // ===========================================================================
 // Fills and shapes
 
-void MRender::DrawGradient(cairo_t* cr, MRect rect, ARGB c1, ARGB c2, bool vertical, int /*steps*/) {
+void MRender::DrawGradient(cairo_t* cr, MRect rect, ARGB c1, ARGB c2, bool vertical,
+                           int /*steps*/) {
   if (!cr || rect.IsEmpty()) return;
   const int alpha = (ArgbAlpha(c1) + ArgbAlpha(c2)) / 2;
   if (alpha == 0) return;
-  cairo_pattern_t* g =
-      vertical ? cairo_pattern_create_linear(0, rect.top, 0, rect.bottom)
-               : cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
-  cairo_pattern_add_color_stop_rgb(g, 0, ArgbRed(c1) / 255.0, ArgbGreen(c1) / 255.0, ArgbBlue(c1) / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, ArgbRed(c2) / 255.0, ArgbGreen(c2) / 255.0, ArgbBlue(c2) / 255.0);
+  cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, rect.top, 0, rect.bottom)
+                                : cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, ArgbRed(c1) / 255.0, ArgbGreen(c1) / 255.0,
+                                   ArgbBlue(c1) / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, ArgbRed(c2) / 255.0, ArgbGreen(c2) / 255.0,
+                                   ArgbBlue(c2) / 255.0);
   {
     CairoSaved saved(cr);
     cairo_set_source(cr, g);
@@ -311,8 +313,8 @@ void MRender::FillSolidRect(cairo_t* cr, int x, int y, int width, int height, CO
 
 namespace {
 
-constexpr uint32_t kLayoutFlags = MDT_CENTER | MDT_RIGHT | MDT_WORDBREAK | MDT_SINGLELINE |
-                                  MDT_END_ELLIPSIS;
+constexpr uint32_t kLayoutFlags =
+    MDT_CENTER | MDT_RIGHT | MDT_WORDBREAK | MDT_SINGLELINE | MDT_END_ELLIPSIS;
 constexpr size_t kMaxLayouts = 4096;
 
 struct LayoutEntry {
@@ -331,12 +333,15 @@ struct FontKey {
   std::wstring face;
   int size;
   int style;
-  bool operator==(const FontKey& o) const { return size == o.size && style == o.style && face == o.face; }
+  bool operator==(const FontKey& o) const {
+    return size == o.size && style == o.style && face == o.face;
+  }
 };
 
 struct FontKeyHash {
   size_t operator()(const FontKey& k) const {
-    return std::hash<std::wstring>()(k.face) ^ (static_cast<size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
+    return std::hash<std::wstring>()(k.face) ^
+           (static_cast<size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
            (static_cast<size_t>(k.style) << 7);
   }
 };
@@ -505,15 +510,11 @@ void MRender::DrawTextW(cairo_t* cr, const std::wstring& text, MRect rect, ARGB 
   const double th = e->logical.height / static_cast<double>(PANGO_SCALE);
   double x = rect.left, y = rect.top;
   if (width < 0) {
-    if (format & MDT_CENTER)
-      x += (W - tw) / 2;
-    else if (format & MDT_RIGHT)
-      x += W - tw;
+    if (format & MDT_CENTER) x += (W - tw) / 2;
+    else if (format & MDT_RIGHT) x += W - tw;
   }
-  if (format & MDT_VCENTER)
-    y += (H - th) / 2;
-  else if (format & MDT_BOTTOM)
-    y += H - th;
+  if (format & MDT_VCENTER) y += (H - th) / 2;
+  else if (format & MDT_BOTTOM) y += H - th;
   x = std::floor(x + 0.5);
   y = std::floor(y + 0.5);
   const bool clip = !(format & MDT_NOCLIP) &&
@@ -549,7 +550,8 @@ MSize MRender::GetTextBounds(const std::wstring& text, const MFont& font, int ma
   return BoundsOf(engine.Layout(text, font, std::max(max_width, 1), MDT_WORDBREAK));
 }
 
-MSize MRender::GetTextBounds(const std::wstring& text, const std::wstring& face, int size, int style) {
+MSize MRender::GetTextBounds(const std::wstring& text, const std::wstring& face, int size,
+                             int style) {
   MFont font;
   font.face = face;
   font.size = size;
@@ -566,12 +568,14 @@ int MRender::GetUnknownGlyphsCount(const std::wstring& text, const MFont& font) 
 std::string MRender::GetTextRunFamily(const std::wstring& text, const MFont& font) {
   TextEngine& engine = TextEngine::Get();
   std::lock_guard guard(engine.lock);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(engine.Layout(text, font, -1, 0)->layout, 0);
+  PangoLayoutLine* line =
+      pango_layout_get_line_readonly(engine.Layout(text, font, -1, 0)->layout, 0);
   if (!line || !line->runs) return {};
   const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
   if (!run || !run->item || !run->item->analysis.font) return {};
   PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
-  std::string family = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
+  std::string family =
+      pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
   pango_font_description_free(d);
   return family;
 }
@@ -579,16 +583,13 @@ std::string MRender::GetTextRunFamily(const std::wstring& text, const MFont& fon
 // ===========================================================================
 // Placement
 
-MPoint MRender::GetOriginPoint(int width, int height, int cw, int ch, int horizontal, int vertical) {
+MPoint MRender::GetOriginPoint(int width, int height, int cw, int ch, int horizontal,
+                               int vertical) {
   MPoint p;
-  if (horizontal == 1)
-    p.x = (width - cw) / 2;
-  else if (horizontal == 2)
-    p.x = width - cw;
-  if (vertical == 4)
-    p.y = (height - ch) / 2;
-  else if (vertical == 8)
-    p.y = height - ch;
+  if (horizontal == 1) p.x = (width - cw) / 2;
+  else if (horizontal == 2) p.x = width - cw;
+  if (vertical == 4) p.y = (height - ch) / 2;
+  else if (vertical == 8) p.y = height - ch;
   return p;
 }
 
@@ -686,7 +687,8 @@ bool MRender::SaveBitmapToFile(cairo_surface_t* surface, const std::string& utf8
   Put32(header, 0);
   std::ofstream out(utf8_path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  out.write(reinterpret_cast<const char*>(header.data()),
+            static_cast<std::streamsize>(header.size()));
   // Rows bottom-up; each pixel as it lies in memory: B, G, R, A.
   for (int y = h - 1; y >= 0; --y)
     out.write(reinterpret_cast<const char*>(data + static_cast<size_t>(y) * stride), row);

@@ -71,16 +71,15 @@ class TESSEL_API MRender {
   static std::unique_ptr<MImage> LoadIconFromFile(const std::wstring& path);
 
   // Nine-grid: the source rectangle (x, y, w, h) of the image's active frame
-  // stretched over dst with corner c on every side: the four corners keep their size, the edges stretch along
-  // one axis and the centre along both. Nothing for a null image.
+  // stretched over dst with corner c on every side: the four corners keep their size, the edges
+  // stretch along one axis and the centre along both. Nothing for a null image.
   static void DrawImageFrame(cairo_t* cr, const MImage* image, MRect dst, int x, int y, int w,
                              int h, int corner);
   // The same with four border widths.
-  static void DrawImageFrameMID(cairo_t* cr, const MImage* image, MRect dst, int x, int y,
-                                int w, int h, int left, int top, int right, int bottom);
+  static void DrawImageFrameMID(cairo_t* cr, const MImage* image, MRect dst, int x, int y, int w,
+                                int h, int left, int top, int right, int bottom);
   // Draws the source rectangle of an image stretched over dst (GDI+ DrawImage).
-  static void DrawImage(cairo_t* cr, const MImage* image, MRect dst, int x, int y, int w,
-                        int h);
+  static void DrawImage(cairo_t* cr, const MImage* image, MRect dst, int x, int y, int w, int h);
   static void DrawImage(cairo_t* cr, const MImage* image, MRect dst);
 
   // ---- alpha transitions ----------------------------------------------------
@@ -106,7 +105,8 @@ class TESSEL_API MRender {
   static void DrawRoundRectange(cairo_t* cr, double x, double y, double width, double height,
                                 double ratio, ARGB pen);
   static void DrawRoundRectange(cairo_t* cr, double x, double y, double width, double height,
-                                double ratio, ARGB pen, double pen_width, bool fill, ARGB fill_colour);
+                                double ratio, ARGB pen, double pen_width, bool fill,
+                                ARGB fill_colour);
   // A 1-pixel (or pen_width) outline inside rect.
   static void DrawRectangle(cairo_t* cr, MRect rect, ARGB pen, double pen_width = 1.0);
   // Fills rect with an ARGB colour when its alpha is not 0.

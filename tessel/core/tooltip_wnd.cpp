@@ -26,8 +26,8 @@ void MTooltipWnd::Show(const std::wstring& text, MPoint screen) {
   auto& ws = WindowSystem::Get();
   text_ = text;
   const MSize size = MRender::GetTextBounds(text, TipFont(), kMaxWidth - 2 * kPadding);
-  const MRect rect = MRect::FromXYWH(screen.x, screen.y, std::min(kMaxWidth, size.cx + 2 * kPadding),
-                                     size.cy + 2 * kPadding);
+  const MRect rect = MRect::FromXYWH(
+      screen.x, screen.y, std::min(kMaxWidth, size.cx + 2 * kPadding), size.cy + 2 * kPadding);
   if (hwnd_ == nullptr || !ws.IsWindow(hwnd_)) {
     WindowCreateParams p;
     p.class_name = L"tooltips_class32";

@@ -54,20 +54,28 @@ TEST(ConnectionPresenter, EachReportBecomesTheWindowsIconsTextsAndTabs) {
     Log shown;
   };
   const Case cases[] = {
-      {"cable", [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kCable); },
+      {"cable",
+       [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kCable); },
        {"icon icon\\mode_usb.png"}},
-      {"receiver", [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kReceiver); },
+      {"receiver",
+       [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kReceiver); },
        {"icon icon\\mode_24g.png"}},
-      {"no connection", [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kNone); },
+      {"no connection",
+       [](ConnectionView& v) { v.ShowConnection(ConnectionKind::kNone); },
        {"icon "}},
       {"title connected", [](ConnectionView& v) { v.ShowDeviceTitle(true); }, {"title 60"}},
       {"title not connected", [](ConnectionView& v) { v.ShowDeviceTitle(false); }, {"title 61"}},
-      {"pages shown", [](ConnectionView& v) { v.ShowPages(true); },
+      {"pages shown",
+       [](ConnectionView& v) { v.ShowPages(true); },
        {"tabbar 1", "status 51", "picture icon\\icon_keyboard.png", "pages 1", "tab 1"}},
-      {"pages withdrawn", [](ConnectionView& v) { v.ShowPages(false); },
+      {"pages withdrawn",
+       [](ConnectionView& v) { v.ShowPages(false); },
        {"tab 0", "tabbar 0", "pages 0", "status 0"}},
       {"layout", [](ConnectionView& v) { v.LayOutPagesFor(201); }, {"layout 201"}},
-      {"present models", [](ConnectionView& v) { v.ShowPresentModels({301, 101}); },
+      {"present models",
+       [](ConnectionView& v) {
+         v.ShowPresentModels({301, 101});
+       },
        {"clear", "device 301 1", "device 101 1"}},
       {"no model present", [](ConnectionView& v) { v.ShowPresentModels({}); }, {"clear"}},
       {"battery", [](ConnectionView& v) { v.ShowBattery(64); }, {"battery 64"}},
@@ -124,8 +132,8 @@ TEST(ModelLoadPresenter, PagesFirmwareAndLightRangesBecomeTabsButtonAndSliders) 
   observer.FirmwareAvailable(true);
   observer.FirmwareAvailable(false);
   observer.LightRanges(5, 6);
-  const Log shown = {"tab 1 shown",   "tab 2 hidden", "tab 3 shown",     "tab 7 shown",
-                     "tab 1 hidden",  "tab 2 shown",  "tab 3 hidden",    "tab 7 hidden",
+  const Log shown = {"tab 1 shown",    "tab 2 hidden",    "tab 3 shown",  "tab 7 shown",
+                     "tab 1 hidden",   "tab 2 shown",     "tab 3 hidden", "tab 7 hidden",
                      "firmware shown", "firmware hidden", "sliders 5 6"};
   EXPECT_EQ(presenter.log, shown);
 }

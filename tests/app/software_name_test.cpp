@@ -8,7 +8,7 @@ namespace {
 
 TEST(SoftwareName, ReadsConfigSoftwareNameOrNothing) {
   const struct {
-    const char* config;  // nullptr: no config.xml at all
+    const char* config;       // nullptr: no config.xml at all
     const wchar_t* expected;  // nullptr: no name
   } cases[] = {
       {nullptr, nullptr},

@@ -27,9 +27,13 @@ class Startup : public ::testing::Test {
   }
 
   std::vector<std::string> Environment(const std::string& lang = "en_US.UTF-8") const {
-    return {"HOME=" + root_.path(), "XDG_RUNTIME_DIR=" + (root_ / "run"),
-            "XDG_CONFIG_HOME=" + (root_ / "config"), "XDG_DATA_HOME=" + (root_ / "data"),
-            "VANTOR_PROGRAM_DIR=" + (root_ / "program"), "LANG=" + lang, "PATH=/usr/bin:/bin"};
+    return {"HOME=" + root_.path(),
+            "XDG_RUNTIME_DIR=" + (root_ / "run"),
+            "XDG_CONFIG_HOME=" + (root_ / "config"),
+            "XDG_DATA_HOME=" + (root_ / "data"),
+            "VANTOR_PROGRAM_DIR=" + (root_ / "program"),
+            "LANG=" + lang,
+            "PATH=/usr/bin:/bin"};
   }
   ProgramRun Run(const std::string& lang = "en_US.UTF-8") const {
     return RunProgram(VANTOR_PROGRAM_DIR "/vantor", Environment(lang));

@@ -39,8 +39,7 @@ TEST(TaskRemoval, ACodeWithoutRoutineIsNamedOnOneLine) {
       {99, "vantor: task code 99 has no routine; removed\n"},
       {0, "vantor: task code 0 has no routine; removed\n"},
       {TASK_SEND_LIGHT, "vantor: task code 9 (TASK_SEND_LIGHT) has no routine; removed\n"},
-      {TASK_CHECK_SOFTWARE,
-       "vantor: task code 14 (TASK_CHECK_SOFTWARE) has no routine; removed\n"},
+      {TASK_CHECK_SOFTWARE, "vantor: task code 14 (TASK_CHECK_SOFTWARE) has no routine; removed\n"},
       {TASK_SWITCH_DEVICE, ""},
       {TASK_SEND_KEYS, ""},  // registered below
   };

@@ -52,7 +52,8 @@ TEST(WorkerTaskQueue, QueueIfIdleAndWaitDialog) {
 }
 
 TEST(WorkerTaskQueue, TaskClasses) {
-  for (int code : {1, 2, 3, 14, 15, 16, 17, 18, 19}) EXPECT_TRUE(TaskRunsWithoutDevice(code)) << code;
+  for (int code : {1, 2, 3, 14, 15, 16, 17, 18, 19})
+    EXPECT_TRUE(TaskRunsWithoutDevice(code)) << code;
   for (int code : {5, 6, 7, 8, 9, 10, 12}) EXPECT_TRUE(TaskNeedsDevice(code)) << code;
   for (int code : {0, 4, 11, 13, 20, -1}) {
     EXPECT_FALSE(TaskRunsWithoutDevice(code)) << code;

@@ -54,7 +54,8 @@ struct WorkerRig : MonitorRig {
 // Waits (up to a generous limit) for a condition another thread makes true.
 template <typename Pred>
 bool Eventually(Pred pred) {
-  for (int i = 0; i < 10000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 10000 && !pred(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return pred();
 }
 
@@ -207,7 +208,7 @@ TEST(KeyboardWorker, IdleCycleDrawsLiveColoursOnlyOnTheLightingPageOfStreamingFa
     int deviceType;
     bool drawn;
   };
-  const Case cases[] = {{true, 301, true},   {true, 101, true},   {false, 301, false},
+  const Case cases[] = {{true, 301, true},   {true, 101, true},  {false, 301, false},
                         {false, 101, false}, {true, 201, false}, {true, 400, false}};
   WorkerRig rig;
   rig.ConnectCable();

@@ -33,16 +33,25 @@ TEST(TextUtf, MalformedUtf8BecomesReplacementCharacters) {
     std::string bytes;
     std::wstring expected;
   } cases[] = {
-      {"\xC3", L"\xFFFD"},                          // truncated two-byte sequence
-      {"\xC0\xAF", L"\xFFFD"},                      // overlong slash
-      {"\xF0\x82\x82\xAC", L"\xFFFD"},              // overlong four-byte form
-      {"a\xFF" "b", L"a\xFFFD" L"b"},               // byte that never starts a sequence
-      {"\x80" "a", L"\xFFFD" L"a"},                 // continuation byte without a lead
-      {"\xED\xA0\x80", L"\xFFFD"},                  // encoded high surrogate
-      {"\xED\xBF\xBF", L"\xFFFD"},                  // encoded low surrogate
-      {"\xF4\x90\x80\x80", L"\xFFFD"},              // above U+10FFFF
-      {"\xE4\xB8" "x", L"\xFFFD" L"x"},             // sequence cut by an ASCII byte
-      {"\xF0\x9F\x8E", L"\xFFFD"},                  // four-byte sequence cut at the end
+      {"\xC3", L"\xFFFD"},              // truncated two-byte sequence
+      {"\xC0\xAF", L"\xFFFD"},          // overlong slash
+      {"\xF0\x82\x82\xAC", L"\xFFFD"},  // overlong four-byte form
+      {"a\xFF"
+       "b",
+       L"a\xFFFD"
+       L"b"},  // byte that never starts a sequence
+      {"\x80"
+       "a",
+       L"\xFFFD"
+       L"a"},                           // continuation byte without a lead
+      {"\xED\xA0\x80", L"\xFFFD"},      // encoded high surrogate
+      {"\xED\xBF\xBF", L"\xFFFD"},      // encoded low surrogate
+      {"\xF4\x90\x80\x80", L"\xFFFD"},  // above U+10FFFF
+      {"\xE4\xB8"
+       "x",
+       L"\xFFFD"
+       L"x"},                       // sequence cut by an ASCII byte
+      {"\xF0\x9F\x8E", L"\xFFFD"},  // four-byte sequence cut at the end
   };
   for (const auto& c : cases) EXPECT_EQ(WideFromUtf8(c.bytes), c.expected) << c.bytes;
 }

@@ -61,10 +61,12 @@ TEST_F(DescriptionBadInputTest, ManyKeysAndRowsBeyondTheMatrixStayInside) {
   std::string keys;
   for (int i = 0; i < 500; ++i) {
     const int row = i % 10, col = i % 50;  // rows 8-9 and columns 32-49 lie outside
-    keys += "<key code=\"" + std::to_string(i) + "\" key_index=\"" + std::to_string(i) + "\" row_col=\"" +
-            std::to_string(row) + "_" + std::to_string(col) + "\" rect=\"0#0#1#1\"/>";
+    keys += "<key code=\"" + std::to_string(i) + "\" key_index=\"" + std::to_string(i) +
+            "\" row_col=\"" + std::to_string(row) + "_" + std::to_string(col) +
+            "\" rect=\"0#0#1#1\"/>";
   }
-  folder.Write("layouts/m.xml", "<device.info><Keyboard><KeyItems>" + keys + "</KeyItems></Keyboard></device.info>");
+  folder.Write("layouts/m.xml",
+               "<device.info><Keyboard><KeyItems>" + keys + "</KeyItems></Keyboard></device.info>");
   DescriptionLoader(model, folder.Path(), &observer).LoadDeviceList();
 
   ASSERT_EQ(model.keys.size(), 500u);
@@ -93,10 +95,12 @@ TEST_F(DescriptionBadInputTest, HandBrokenFilesNeverCrash) {
   std::vector<std::string> layouts, configs;
   for (size_t cut = 0; cut < layout.size(); cut += 9) layouts.push_back(layout.substr(0, cut));
   for (size_t pos = 0; pos < layout.size(); pos += 19)
-    for (char c : {'<', '>', '"', '/', '\0'}) layouts.push_back(layout.substr(0, pos) + c + layout.substr(pos + 1));
+    for (char c : {'<', '>', '"', '/', '\0'})
+      layouts.push_back(layout.substr(0, pos) + c + layout.substr(pos + 1));
   for (size_t cut = 0; cut < config.size(); cut += 9) configs.push_back(config.substr(0, cut));
   for (size_t pos = 0; pos < config.size(); pos += 19)
-    for (char c : {'<', '>', '"'}) configs.push_back(config.substr(0, pos) + c + config.substr(pos + 1));
+    for (char c : {'<', '>', '"'})
+      configs.push_back(config.substr(0, pos) + c + config.substr(pos + 1));
 
   folder.Write("config.xml", kConfig);
   for (const std::string& text : layouts) {

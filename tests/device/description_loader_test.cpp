@@ -113,8 +113,9 @@ TEST_F(DescriptionLoaderTest, DeviceListReadsEveryKeyboardAndIdentity) {
   EXPECT_EQ(model.device_type, 301);
   EXPECT_EQ(model.modelName, L"Alpha");
   EXPECT_EQ(observer.databases, std::vector<std::wstring>{L"Alpha"});
-  const std::vector<std::wstring> order = {L"device", L"filter", L"filter", L"device", L"device", L"filter",
-                                           L"device", L"version", L"copyright", L"database", L"notifications"};
+  const std::vector<std::wstring> order = {L"device",    L"filter",   L"filter",       L"device",
+                                           L"device",    L"filter",   L"device",       L"version",
+                                           L"copyright", L"database", L"notifications"};
   EXPECT_EQ(observer.calls, order);
 }
 
@@ -165,7 +166,8 @@ TEST_F(DescriptionLoaderTest, LayoutFillsModelMapsMatrixAndPictures) {
   EXPECT_EQ(model.keyMatrix[5][31], 0xE4);
   int placed = 0;
   for (const auto& row : model.keyMatrix)
-    placed += static_cast<int>(std::count_if(row.begin(), row.end(), [](uint8_t c) { return c != kNoKey; }));
+    placed += static_cast<int>(
+        std::count_if(row.begin(), row.end(), [](uint8_t c) { return c != kNoKey; }));
   EXPECT_EQ(placed, 3);
 
   // Every picture enabled by the page flags is cleared, configured and filled.
@@ -179,7 +181,8 @@ TEST_F(DescriptionLoaderTest, LayoutFillsModelMapsMatrixAndPictures) {
 }
 
 TEST_F(DescriptionLoaderTest, DuplicateDeviceTypeSelectsTheFirstKeyboard) {
-  folder.Write("layouts/beta.xml", "<device.info><menu macro=\"1\" light_mode=\"1\"/></device.info>");
+  folder.Write("layouts/beta.xml",
+               "<device.info><menu macro=\"1\" light_mode=\"1\"/></device.info>");
   DescriptionLoader loader = Loader();
   loader.LoadDeviceList();
   EXPECT_TRUE(loader.LoadLayout(201));
@@ -276,9 +279,11 @@ TEST(DescriptionValues, NumbersRowColAndRectangles) {
     const wchar_t* text;
     int dec, hex;
   };
-  const Num nums[] = {{L"12", 12, 0x12},   {L"0x1F", 0, 0x1F},  {L"0X1f", 0, 0x1F}, {L"abc", 0, 0xABC},
-                      {L"zz", 0, 0},       {L"", 0, 0},         {L" 42x", 42, 0x42}, {L"-7", -7, 0},
-                      {L"99999999999", 2147483647, 2147483647}, {L"0x", 0, 0}};
+  const Num nums[] = {
+      {L"12", 12, 0x12},   {L"0x1F", 0, 0x1F}, {L"0X1f", 0, 0x1F},
+      {L"abc", 0, 0xABC},  {L"zz", 0, 0},      {L"", 0, 0},
+      {L" 42x", 42, 0x42}, {L"-7", -7, 0},     {L"99999999999", 2147483647, 2147483647},
+      {L"0x", 0, 0}};
   for (const Num& n : nums) {
     SCOPED_TRACE(testing::Message() << "text " << std::string(n.text, n.text + wcslen(n.text)));
     EXPECT_EQ(ParseDecimalValue(n.text), n.dec);
@@ -290,8 +295,8 @@ TEST(DescriptionValues, NumbersRowColAndRectangles) {
     bool ok;
     int row, col;
   };
-  const RowCol rcs[] = {{L"3_7", true, 3, 7}, {L"3_12", true, 3, 12}, {L"0,0", true, 0, 0},
-                        {L"9-99", true, 9, 99}, {L"37", false, -1, -1}, {L"3_123", false, -1, -1},
+  const RowCol rcs[] = {{L"3_7", true, 3, 7},    {L"3_12", true, 3, 12},  {L"0,0", true, 0, 0},
+                        {L"9-99", true, 9, 99},  {L"37", false, -1, -1},  {L"3_123", false, -1, -1},
                         {L"x_1", false, -1, -1}, {L"1_x", false, -1, -1}, {L"", false, -1, -1}};
   for (const RowCol& rc : rcs) {
     int row = 5, col = 5;

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "description_test_support.h"
 #include "base/text_utf.h"
+#include "description_test_support.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ std::set<std::string> LanguageIds(const std::string& path) {
       continue;
     }
     const size_t eq = line.find('=');
-    if (inSection && eq != std::string::npos && eq + 1 < line.size()) ids.insert(line.substr(0, eq));
+    if (inSection && eq != std::string::npos && eq + 1 < line.size())
+      ids.insert(line.substr(0, eq));
   }
   return ids;
 }
@@ -72,9 +73,10 @@ TEST_F(ShippedDescriptions, ConfigListsOneModelPerFamilyWithCableAndReceiver) {
 }
 
 TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
-  const std::set<std::string> langs[] = {
-      LanguageIds(VANTOR_SOURCE_DIR "/data/language/2052.lan"), LanguageIds(VANTOR_SOURCE_DIR "/data/language/1033.lan"),
-      LanguageIds(VANTOR_SOURCE_DIR "/data/language/1049.lan"), LanguageIds(VANTOR_SOURCE_DIR "/data/language/1041.lan")};
+  const std::set<std::string> langs[] = {LanguageIds(VANTOR_SOURCE_DIR "/data/language/2052.lan"),
+                                         LanguageIds(VANTOR_SOURCE_DIR "/data/language/1033.lan"),
+                                         LanguageIds(VANTOR_SOURCE_DIR "/data/language/1049.lan"),
+                                         LanguageIds(VANTOR_SOURCE_DIR "/data/language/1041.lan")};
   const std::map<int, size_t> expectedKeys = {{301, 104}, {201, 87}, {101, 68}};
   const std::map<int, int> expectedMacroEvents = {{301, 60}, {201, 80}, {101, 80}};
   int allCaps = 0;
@@ -82,7 +84,8 @@ TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
   for (const DeviceModeEntry& kb : model.keyboards) {
     SCOPED_TRACE(Utf8FromWide(kb.deviceInfo));
     ASSERT_TRUE(loader.LoadLayout(kb.device_type));
-    if (expectedKeys.count(kb.device_type)) EXPECT_EQ(model.keys.size(), expectedKeys.at(kb.device_type));
+    if (expectedKeys.count(kb.device_type))
+      EXPECT_EQ(model.keys.size(), expectedKeys.at(kb.device_type));
 
     // Unique codes and indices within range of the device tables.
     std::set<int> keyIndices, lightIndices;
@@ -108,8 +111,8 @@ TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
       EXPECT_LT(k.rect.top, k.rect.bottom);
       for (const LayoutKey& o : model.keys)
         if (&o != &k)
-          EXPECT_FALSE(k.rect.left < o.rect.right && o.rect.left < k.rect.right && k.rect.top < o.rect.bottom &&
-                       o.rect.top < k.rect.bottom)
+          EXPECT_FALSE(k.rect.left < o.rect.right && o.rect.left < k.rect.right &&
+                       k.rect.top < o.rect.bottom && o.rect.top < k.rect.bottom)
               << "overlaps " << Utf8FromWide(o.desc);
     }
     EXPECT_EQ(model.keyIndexByCode.size(), model.keys.size());
@@ -129,7 +132,8 @@ TEST_F(ShippedDescriptions, EveryLayoutIsConsistent) {
       EXPECT_EQ(mode.attribute & ~kAllLightCaps, 0);
       allCaps |= mode.attribute;
       defaultListed |= mode.mode == model.defaultLightMode;
-      for (const auto& ids : langs) EXPECT_TRUE(ids.count(Utf8FromWide(mode.name))) << Utf8FromWide(mode.name);
+      for (const auto& ids : langs)
+        EXPECT_TRUE(ids.count(Utf8FromWide(mode.name))) << Utf8FromWide(mode.name);
     }
     EXPECT_TRUE(defaultListed);
     if (expectedMacroEvents.count(kb.device_type))

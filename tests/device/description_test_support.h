@@ -84,8 +84,11 @@ class RecordingObserver : public ModelLoadObserver {
     lightRecords.push_back(record);
   }
   void ClearKeyboardPicture(int page) override { clearedPictures.push_back(page); }
-  void SetKeyboardPicture(int page, const KeyRect& rect, const std::wstring& image, int w, int h) override {
+  void SetKeyboardPicture(int page, const KeyRect& rect, const std::wstring& image, int w,
+                          int h) override {
     pictures.push_back({page, rect, image, w, h});
   }
-  void AddPictureKey(int page, const LayoutKey& key) override { pictureKeys.emplace_back(page, key.code); }
+  void AddPictureKey(int page, const LayoutKey& key) override {
+    pictureKeys.emplace_back(page, key.code);
+  }
 };

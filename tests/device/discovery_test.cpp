@@ -30,7 +30,8 @@ TEST(Discovery, ShippedIdentitiesOfTheSimulatedKeyboardMatchConfigXml) {
   SimulatedBus bus;
   for (const DeviceModeEntry& mode : modes) {
     SCOPED_TRACE(Utf8FromWide(mode.hidInterface));
-    SimConnection connection = mode.mode == kModeCable ? SimConnection::Cable : SimConnection::Receiver;
+    SimConnection connection =
+        mode.mode == kModeCable ? SimConnection::Cable : SimConnection::Receiver;
     auto device = PlugShipped(bus, mode.device_type, connection);
     EXPECT_EQ(device->Identity().vid, mode.vid);
     EXPECT_EQ(device->Identity().pid, mode.pid);
@@ -122,7 +123,7 @@ TEST(Discovery, InterfaceThreeIsHeldOpenButNeverUsed) {
   EXPECT_EQ(rig.hid.Interfaces()[0].interfaceNumber, 1);
 
   EXPECT_TRUE(rig.hid.Send(FrSetLight(Light(4))));
-  EXPECT_TRUE(rig.OutputsTo(device->PathOf(3)).empty());  // not even probed
+  EXPECT_TRUE(rig.OutputsTo(device->PathOf(3)).empty());   // not even probed
   EXPECT_EQ(rig.OutputsTo(device->PathOf(1)).size(), 2u);  // the probe and the light
 
   // The next run closes it and holds the new one.
@@ -137,8 +138,8 @@ TEST(Discovery, OnlyRegisteredIdentitiesAreOpened) {
                              L"VID_3A5C&PID_0301&MI_01");
   rig.hid.AddInterfaceFilter(0x3A5C, 0x0311, 0, L"", 301, kModeReceiver,
                              L"VID_3A5C&PID_0311&MI_01");
-  auto cable = rig.Plug(301, SimConnection::Cable);      // its product differs from the filter's
-  auto foreign = rig.Plug(101, SimConnection::Cable);    // no filter at all
+  auto cable = rig.Plug(301, SimConnection::Cable);    // its product differs from the filter's
+  auto foreign = rig.Plug(101, SimConnection::Cable);  // no filter at all
   auto receiver = rig.Plug(301, SimConnection::Receiver);
 
   EXPECT_EQ(rig.hid.Rescan(), 1);
@@ -155,10 +156,10 @@ TEST(Discovery, FailedProbesLeaveTheEntryListedButNotConnected) {
     SimReplyFault fault;
     bool writesFail;
   };
-  for (const Case& c : {Case{"short", SimReplyFault::Short, false},
-                        Case{"garbled", SimReplyFault::Garbled, false},
-                        Case{"silent", SimReplyFault::Silent, false},
-                        Case{"write fails", SimReplyFault::None, true}}) {
+  for (const Case& c :
+       {Case{"short", SimReplyFault::Short, false}, Case{"garbled", SimReplyFault::Garbled, false},
+        Case{"silent", SimReplyFault::Silent, false},
+        Case{"write fails", SimReplyFault::None, true}}) {
     SCOPED_TRACE(c.name);
     MonitorRig rig;
     auto cable = rig.Plug(301, SimConnection::Cable);

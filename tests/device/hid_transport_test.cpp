@@ -202,7 +202,7 @@ TEST(HidFeatureExchange, ReadsTheSlotTableInFourSevenByteParts) {
 
 TEST(HidFeatureExchange, AShortAnswerLeavesNoRequestBytesInTheSlotTable) {
   SimRig rig;
-  auto keyboard = rig.CableKeyboard(201);  // every slot free
+  auto keyboard = rig.CableKeyboard(201);            // every slot free
   keyboard->SetReplyFault(SimReplyFault::Short, 1);  // each answer is the report ID alone
   std::array<uint8_t, 28> buf{0x07, R7_READ_SLOTS, R7_SUBCOMMAND_ARG};
   ASSERT_TRUE(rig.hid.FeatureExchange8(buf.data()));
@@ -341,7 +341,8 @@ TEST(HidSendTarget, DeviceTypeFilterAndModeChooseTheCurrentInterface) {
   uint16_t version = 0;
   EXPECT_TRUE(rig.hid.ReceiverVersion(version));
   EXPECT_EQ(version, 0x0100);
-  EXPECT_EQ(rig.hid.FindConnected(first->Identity().vid, first->Identity().pid, L"", kModeReceiver), 1);
+  EXPECT_EQ(rig.hid.FindConnected(first->Identity().vid, first->Identity().pid, L"", kModeReceiver),
+            1);
   EXPECT_EQ(rig.hid.FindConnected(0x1234, 0x5678, L"", kModeCable), -1);
   EXPECT_EQ(rig.hid.Interfaces(301).size(), 3u);
 }

@@ -24,7 +24,8 @@ TEST(InterfacePath, BuildsTheUpperCaseTextThatFiltersMatch) {
   };
   for (const auto& c : cases) EXPECT_EQ(BuildInterfacePath(c.parts), c.expected);
   // A config.xml filter is a plain substring of the path text.
-  EXPECT_NE(BuildInterfacePath(cases[0].parts).find(L"VID_3A5C&PID_0301&MI_01"), std::wstring::npos);
+  EXPECT_NE(BuildInterfacePath(cases[0].parts).find(L"VID_3A5C&PID_0301&MI_01"),
+            std::wstring::npos);
 }
 
 TEST(HotplugMonitor, StartsAndStopsCleanlyWithoutDevices) {
@@ -64,9 +65,21 @@ TEST(HotplugMonitor, WaitsThatKeepFailingBackOffAndThenGiveUp) {
     int succeeding_first;  // waits that succeed (no event) before the failures start
     std::function<int(pollfd*)> fail;
   } cases[] = {
-      {"poll fails", 0, [](pollfd*) { errno = EIO; return -1; }},
-      {"socket in error", 0, [](pollfd* fds) { fds[0].revents = POLLNVAL; return 1; }},
-      {"failures after a success", 3, [](pollfd* fds) { fds[0].revents = POLLERR; return 1; }},
+      {"poll fails", 0,
+       [](pollfd*) {
+         errno = EIO;
+         return -1;
+       }},
+      {"socket in error", 0,
+       [](pollfd* fds) {
+         fds[0].revents = POLLNVAL;
+         return 1;
+       }},
+      {"failures after a success", 3,
+       [](pollfd* fds) {
+         fds[0].revents = POLLERR;
+         return 1;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,12 +27,16 @@ TEST(DeviceMonitor, NotificationsQueueARefreshOnlyForConfiguredIdentities) {
   };
   const Case cases[] = {
       {"arrival", DeviceChange::kArrival, kCablePath, {MonitorFollowUp::kInterfaceArrived}},
-      {"lower case", DeviceChange::kArrival, L"vid_3a5c&pid_0311&mi_01#/dev/hidraw9",
+      {"lower case",
+       DeviceChange::kArrival,
+       L"vid_3a5c&pid_0311&mi_01#/dev/hidraw9",
        {MonitorFollowUp::kInterfaceArrived}},
       {"other interface", DeviceChange::kArrival, L"VID_3A5C&PID_0301&MI_00#/DEV/HIDRAW2", {}},
       {"other product", DeviceChange::kArrival, L"VID_3A5C&PID_0999&MI_01#/DEV/HIDRAW5", {}},
-      {"BLE", DeviceChange::kArrival,
-       L"VID_3A5C&PID_0301&MI_01#{00001812-0000-1000-8000-00805f9b34fb}#/DEV/HIDRAW6", {}},
+      {"BLE",
+       DeviceChange::kArrival,
+       L"VID_3A5C&PID_0301&MI_01#{00001812-0000-1000-8000-00805f9b34fb}#/DEV/HIDRAW6",
+       {}},
       {"removal of a device never present", DeviceChange::kRemoveComplete, kCablePath, {}},
   };
   for (const Case& c : cases) {
@@ -236,7 +240,7 @@ TEST(DeviceMonitor, UpdateModeDrivesQueueTheirUpdaterOncePerRescan) {
   rig.drives.push_back({"/dev/sde", kUpdateModeVendor, kReceiverUpdateProduct, 1});
   rig.monitor.RescanTask();
   EXPECT_EQ(rig.TakeQueued(), (FollowUps{MonitorFollowUp::kKeyboardUpdateDrive,
-                                      MonitorFollowUp::kReceiverUpdateDrive}));
+                                         MonitorFollowUp::kReceiverUpdateDrive}));
   rig.drives.clear();
   rig.monitor.RescanTask();
   EXPECT_TRUE(rig.TakeQueued().empty());

@@ -39,8 +39,8 @@ TEST(ProductName, OnlyTheModelWhoseNameTheKeyboardReportsIsPresent) {
   ASSERT_EQ(modes[0].productName, L"Vantor Alpha");
   struct Case {
     const wchar_t* reported;
-    int keyboardType;   // the family of the simulated keyboard
-    int presentType;    // 0: no model present
+    int keyboardType;  // the family of the simulated keyboard
+    int presentType;   // 0: no model present
   };
   const Case cases[] = {{L"Vantor Alpha", 301, 301},
                         {L"Vantor Beta", 201, 201},

@@ -54,10 +54,8 @@ TEST(FramedRoundTrip, KeysMacrosLightColoursAndSettings) {
   MacroContent macro = MixedMacro(12);
   auto lookup = LookupOf({{7, macro}});
   std::vector<AssignmentToSend> keys = {
-      {0, 0x2C, -1, ASSIGN_KEY_COMBINATION, 0x15},
-      {1, 0x2D, -1, ASSIGN_MACRO, 7},
-      {1, 0x2E, -1, ASSIGN_SHORTCUT, 2},
-      {0, 0x2F, -1, ASSIGN_DEFAULT, 0},
+      {0, 0x2C, -1, ASSIGN_KEY_COMBINATION, 0x15}, {1, 0x2D, -1, ASSIGN_MACRO, 7},
+      {1, 0x2E, -1, ASSIGN_SHORTCUT, 2},           {0, 0x2F, -1, ASSIGN_DEFAULT, 0},
       {0, 0x30, -1, ASSIGN_KEY_FUNCTION, 0},  // value 0: the key's default
   };
   ASSERT_TRUE(rig.hid.SendSequence(FrFullKeyUpload(keys, lookup)));
@@ -239,10 +237,8 @@ TEST(OpcodeRoundTrip, MacrosShortcutsAndTheKeyTable) {
   MacroContent two = MixedMacro(2, 1);
   auto lookup = LookupOf({{1, twenty}, {2, two}});
   std::vector<AssignmentToSend> keys = {
-      {0, 0x30, 10, ASSIGN_SHORTCUT, 15},
-      {0, 0x31, 11, ASSIGN_MACRO, 1},
-      {0, 0x32, 12, ASSIGN_KEY_COMBINATION, 0x2B},
-      {0, 0x33, 13, ASSIGN_MACRO, 2},
+      {0, 0x30, 10, ASSIGN_SHORTCUT, 15},          {0, 0x31, 11, ASSIGN_MACRO, 1},
+      {0, 0x32, 12, ASSIGN_KEY_COMBINATION, 0x2B}, {0, 0x33, 13, ASSIGN_MACRO, 2},
       {0, 0x34, 14, ASSIGN_KEY_FUNCTION, 9},
   };
   ASSERT_TRUE(rig.hid.SendSequence(OpKeyUpload(keys, lookup)));

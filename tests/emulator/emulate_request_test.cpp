@@ -9,11 +9,11 @@ TEST(EmulateRequest, ParsesModelAndConnection) {
     int deviceType;
     bool receiver;
   } cases[] = {
-      {"301", true, 301, false},         {" 201 , receiver ", true, 201, true},
-      {"101,cable", true, 101, false},   {"", false, 0, false},
-      {"abc", false, 0, false},          {"301,bluetooth", false, 0, false},
-      {"-5", false, 0, false},           {"0", false, 0, false},
-      {"99999999999", false, 0, false},  {",receiver", false, 0, false},
+      {"301", true, 301, false},        {" 201 , receiver ", true, 201, true},
+      {"101,cable", true, 101, false},  {"", false, 0, false},
+      {"abc", false, 0, false},         {"301,bluetooth", false, 0, false},
+      {"-5", false, 0, false},          {"0", false, 0, false},
+      {"99999999999", false, 0, false}, {",receiver", false, 0, false},
   };
   for (const Case& c : cases) {
     auto request = ParseEmulateRequest(c.text);

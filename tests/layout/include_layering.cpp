@@ -12,8 +12,8 @@ namespace {
 
 // Which folders each folder may include besides itself. Written once, here.
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
-  static const std::set<std::string> kFeatureLayer = {"device", "protocol", "store",
-                                                      "platform", "xml", "base"};
+  static const std::set<std::string> kFeatureLayer = {"device",   "protocol", "store",
+                                                      "platform", "xml",      "base"};
   static const std::map<std::string, std::set<std::string>> kAllowed = {
       {"base", {}},
       {"xml", {"base"}},
@@ -26,8 +26,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"keys", kFeatureLayer},
       {"lighting", kFeatureLayer},
       {"update", kFeatureLayer},
-      {"app", {"base", "xml", "protocol", "tessel", "platform", "store", "device", "emulator",
-               "keys", "lighting", "update"}},
+      {"app",
+       {"base", "xml", "protocol", "tessel", "platform", "store", "device", "emulator", "keys",
+        "lighting", "update"}},
   };
   return kAllowed;
 }
@@ -74,9 +75,9 @@ void CheckFile(const fs::path& root, const fs::path& file, const std::string& fo
 }  // namespace
 
 const std::vector<std::string>& LayeredFolders() {
-  static const std::vector<std::string> kFolders = {
-      "base",   "xml",    "protocol", "tessel",   "platform", "store",
-      "device", "emulator", "keys",   "lighting", "update",   "app"};
+  static const std::vector<std::string> kFolders = {"base",     "xml",      "protocol", "tessel",
+                                                    "platform", "store",    "device",   "emulator",
+                                                    "keys",     "lighting", "update",   "app"};
   return kFolders;
 }
 

@@ -67,12 +67,12 @@ TEST_F(LayoutReader, EachLayerReachesExactlyItsAllowedFolders) {
     std::string included;
     bool allowed;
   } cases[] = {
-      {"base", "xml", false},       {"xml", "base", true},         {"xml", "tessel", false},
+      {"base", "xml", false},        {"xml", "base", true},         {"xml", "tessel", false},
       {"protocol", "device", false}, {"tessel", "base", true},      {"tessel", "platform", false},
-      {"platform", "xml", true},    {"platform", "tessel", false}, {"store", "platform", true},
-      {"store", "device", false},   {"device", "store", true},     {"device", "tessel", false},
-      {"emulator", "device", true}, {"emulator", "store", false},  {"keys", "store", true},
-      {"lighting", "tessel", false}, {"update", "app", false},     {"app", "emulator", true},
+      {"platform", "xml", true},     {"platform", "tessel", false}, {"store", "platform", true},
+      {"store", "device", false},    {"device", "store", true},     {"device", "tessel", false},
+      {"emulator", "device", true},  {"emulator", "store", false},  {"keys", "store", true},
+      {"lighting", "tessel", false}, {"update", "app", false},      {"app", "emulator", true},
       {"app", "tessel", true},
   };
   for (const auto& c : cases) {

@@ -23,8 +23,8 @@ TEST(Folders, EnsureDirectoryCreatesEveryMissingParentPrivate) {
   for (const char* created : {"a", "a/b", "a/b/c"}) {
     EXPECT_EQ(ModeOf(dir / created), 0700) << created;
   }
-  EXPECT_TRUE(Ensure(deep));         // already there
-  EXPECT_TRUE(Ensure(deep + "/"));   // trailing slash
+  EXPECT_TRUE(Ensure(deep));        // already there
+  EXPECT_TRUE(Ensure(deep + "/"));  // trailing slash
   WriteTextFile(dir / "file", "x");
   EXPECT_FALSE(Ensure(dir / "file"));
   EXPECT_FALSE(Ensure(dir / "file/sub"));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/lower_case.h"
 #include "base/text_utf.h"
+#include "platform/lower_case.h"
 
 namespace {
 
@@ -20,10 +20,9 @@ TEST(ForbiddenWords, AnyCaseAndInsideLongerWordsIsAHit) {
     const wchar_t* name;
     bool hit;
   } cases[] = {
-      {L"Profile 1", false},   {L"配置方案1", false},     {L"Профиль", false},
-      {L"SHIT", true},         {L"myShitProfile", true},  {L"BiTcH", true},
-      {L"ХУЙ", true},          {L"БЛЯТЬ!", true},         {L"方案傻逼1", true},
-      {L"くそったれ", true},   {L"ＦＵＣＫ", false},      {L"", false},
+      {L"Profile 1", false},    {L"配置方案1", false}, {L"Профиль", false},  {L"SHIT", true},
+      {L"myShitProfile", true}, {L"BiTcH", true},      {L"ХУЙ", true},       {L"БЛЯТЬ!", true},
+      {L"方案傻逼1", true},     {L"くそったれ", true}, {L"ＦＵＣＫ", false}, {L"", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ContainsForbiddenWord(c.name), c.hit) << Utf8FromWide(c.name);
@@ -33,7 +32,8 @@ TEST(ForbiddenWords, AnyCaseAndInsideLongerWordsIsAHit) {
 }
 
 TEST(LowerCase, CoversLatinGreekCyrillicAndFullWidth) {
-  EXPECT_EQ(LowerCaseText(L"ABC ÀÉÖØÞ × ĀĹŇŹŸ ΑΩ ЁЖЯ ＡＺ 字"), L"abc àéöøþ × āĺňźÿ αω ёжя ａｚ 字");
+  EXPECT_EQ(LowerCaseText(L"ABC ÀÉÖØÞ × ĀĹŇŹŸ ΑΩ ЁЖЯ ＡＺ 字"),
+            L"abc àéöøþ × āĺňźÿ αω ёжя ａｚ 字");
 }
 
 }  // namespace

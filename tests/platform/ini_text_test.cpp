@@ -25,13 +25,13 @@ TEST(IniText, FindsValuesAsAnInitialisationFileReaderDoes) {
     const char* key;
     std::optional<std::string> expected;
   } cases[] = {
-      {"KB.DIALOG", "1", "one"},          // section case, blanks, CRLF
+      {"KB.DIALOG", "1", "one"},  // section case, blanks, CRLF
       {"KB.DIALOG", "2", "quoted value"},
-      {"KB.DIALOG", "3", std::nullopt},   // comment line
+      {"KB.DIALOG", "3", std::nullopt},  // comment line
       {"KB.DIALOG", "novalue", std::nullopt},
       {"KB.DIALOG", "4", "a=b"},
       {"KB.DIALOG", "5", ""},
-      {"KB.DIALOG", "6", "only later"},   // a repeated section is searched too
+      {"KB.DIALOG", "6", "only later"},  // a repeated section is searched too
       {"Other", "1", "other one"},
       {"Missing", "1", std::nullopt},
       {"KB.DIALOG", "7", std::nullopt},

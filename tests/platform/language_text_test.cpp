@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ini_text.h"
 #include "base/text_utf.h"
+#include "platform/ini_text.h"
 #include "temp_env.h"
 
 namespace {
@@ -20,7 +20,8 @@ class LanguageText : public ::testing::Test {
     WriteTextFile(program_ / "language/2052.lan",
                   "[KB.DIALOG]\n51=按键设置\n60=支持的设备\n300=" + std::string(300, 'a') + "\n" +
                       "301=" + Repeat("字", 300) + "\n");
-    WriteTextFile(program_ / "language/1049.lan", "[Other]\n51=не здесь\n[KB.DIALOG]\n51=Клавиши\n");
+    WriteTextFile(program_ / "language/1049.lan",
+                  "[Other]\n51=не здесь\n[KB.DIALOG]\n51=Клавиши\n");
   }
   void TearDown() override { CurrentLanguage = saved_language_; }
   static std::string Repeat(const std::string& s, int n) {

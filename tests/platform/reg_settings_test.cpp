@@ -39,9 +39,14 @@ TEST_F(Settings, ValuesReadWithLeadingDigitsRules) {
     const wchar_t* text;
     int expected;
   } cases[] = {
-      {L"abc", 0},          {L"", 0},       {L"2", 2},
-      {L"12abc", 12},       {L"  -7", -7},  {L"+5", 5},
-      {L"99999999999", INT_MAX}, {L"-99999999999", INT_MIN},
+      {L"abc", 0},
+      {L"", 0},
+      {L"2", 2},
+      {L"12abc", 12},
+      {L"  -7", -7},
+      {L"+5", 5},
+      {L"99999999999", INT_MAX},
+      {L"-99999999999", INT_MIN},
       {L"1049", 1049},
   };
   for (const auto& c : cases) {
@@ -128,10 +133,11 @@ TEST(UiLanguage, LocaleNamesMapToLanguageIds) {
     const char* locale;
     int expected;
   } cases[] = {
-      {"zh_CN.UTF-8", 2052}, {"zh_CN", 2052},   {"zh_SG.utf8", 2052}, {"zh", 2052},
-      {"zh_TW.UTF-8", 1033}, {"zh_HK", 1033},   {"en_US.UTF-8", 1033}, {"en_GB", 1033},
-      {"ru_RU.UTF-8", 1049}, {"ru", 1049},      {"ja_JP.UTF-8", 1041}, {"de_DE@euro", 1033},
-      {"C", 1033},           {"POSIX", 1033},   {"", 1033},
+      {"zh_CN.UTF-8", 2052}, {"zh_CN", 2052},       {"zh_SG.utf8", 2052},
+      {"zh", 2052},          {"zh_TW.UTF-8", 1033}, {"zh_HK", 1033},
+      {"en_US.UTF-8", 1033}, {"en_GB", 1033},       {"ru_RU.UTF-8", 1049},
+      {"ru", 1049},          {"ja_JP.UTF-8", 1041}, {"de_DE@euro", 1033},
+      {"C", 1033},           {"POSIX", 1033},       {"", 1033},
   };
   for (const auto& c : cases) EXPECT_EQ(LanguageFromLocaleName(c.locale), c.expected) << c.locale;
 }

@@ -200,10 +200,8 @@ TEST(SingleInstance, RuntimeFolderMustBeOursAndPrivate) {
     bool other_owner;
     bool used;
   } cases[] = {
-      {"private", 0700, false, true},
-      {"shared", 01777, false, false},
-      {"group-writable", 0770, false, false},
-      {"readable", 0755, false, false},
+      {"private", 0700, false, true},         {"shared", 01777, false, false},
+      {"group-writable", 0770, false, false}, {"readable", 0755, false, false},
       {"another user's", 0700, true, false},
   };
   for (const auto& c : cases) {

@@ -20,8 +20,7 @@ TEST(CommandFamily, ChosenByDeviceTypeRanges) {
       {301, CommandFamily::Framed},  {399, CommandFamily::Framed},  {400, CommandFamily::None},
       {450, CommandFamily::None},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(CommandFamilyFor(c.deviceType), c.family) << c.deviceType;
+  for (const Case& c : cases) EXPECT_EQ(CommandFamilyFor(c.deviceType), c.family) << c.deviceType;
 }
 
 TEST(CommandFamily, FromFourHundredNothingIsSent) {
@@ -42,8 +41,10 @@ TEST(CommandFamily, EachFamilySendsItsOwnForm) {
   LightParams light;
   light.mode = 2;
   ColourTable colours;
-  EXPECT_EQ(LightCommand(101, 0, light, false, colours, false), ReportSequence{OpSelectLightMode(2)});
-  EXPECT_EQ(LightCommand(101, 0, light, true, colours, false), ReportSequence{OpSetLightParams(light)});
+  EXPECT_EQ(LightCommand(101, 0, light, false, colours, false),
+            ReportSequence{OpSelectLightMode(2)});
+  EXPECT_EQ(LightCommand(101, 0, light, true, colours, false),
+            ReportSequence{OpSetLightParams(light)});
   EXPECT_EQ(LightCommand(201, 0, light, false, colours, false), ReportSequence{R7SetLight(light)});
   EXPECT_EQ(LightCommand(201, 2, light, false, colours, false), ReportSequence{W7SetLight(light)});
   EXPECT_EQ(LightCommand(301, 0, light, false, colours, false), ReportSequence{FrSetLight(light)});

@@ -35,7 +35,8 @@ TEST(FramedCommands, EverySingleReportCommand) {
       {"FR_BEGIN_COLOURS", FrBeginColours(), Expect(Op::WriteFrameAndRead, GoldenFrame(0x09))},
       {"FR_APPLY", FrApply(), Expect(Op::WriteFrameSlowRetry, GoldenFrame(0x0A))},
       {"FR_CUSTOM_LIGHT", FrCustomLight(), Expect(Op::WriteFrame, GoldenFrame(0x0B), 0, 10)},
-      {"FR_SET_SLEEP_TIME", FrSetSleepTime(5), Expect(Op::WriteFrame, GoldenFrame(0x0C, {{5, {5}}}))},
+      {"FR_SET_SLEEP_TIME", FrSetSleepTime(5),
+       Expect(Op::WriteFrame, GoldenFrame(0x0C, {{5, {5}}}))},
       {"FR_SET_RESPONSE_TIME", FrSetResponseTime(3),
        Expect(Op::WriteFrame, GoldenFrame(0x0D, {{5, {3}}}))},
       {"FR_GET_STATUS poll", FrGetStatus(), Expect(Op::WriteFrameAndRead, GoldenFrame(0x0E))},
@@ -44,7 +45,8 @@ TEST(FramedCommands, EverySingleReportCommand) {
       {"FR_GET_STATUS discovery probe", FrGetStatus(Op::WriteFrame),
        Expect(Op::WriteFrame, GoldenFrame(0x0E))},
       {"FR_RESET_KEYS", FrResetKeys(), Expect(Op::WriteFrame, GoldenFrame(0x0F), 0, 100)},
-      {"FR_SET_FN_SWITCH on", FrSetFnSwitch(true), Expect(Op::WriteFrame, GoldenFrame(0x10, {{5, {1}}}))},
+      {"FR_SET_FN_SWITCH on", FrSetFnSwitch(true),
+       Expect(Op::WriteFrame, GoldenFrame(0x10, {{5, {1}}}))},
       {"FR_SET_FN_SWITCH off", FrSetFnSwitch(false), Expect(Op::WriteFrame, GoldenFrame(0x10))},
   };
   for (const Row& row : rows) EXPECT_EQ(row.built, row.expected) << row.name;
@@ -63,16 +65,16 @@ TEST(FramedCommands, SetKeyValueRules) {
       {0, 0x10, 0, 0, true, 0x00},     // a cleared assignment
       {0, 0x10, 3, 0, true, 0x00},     // a macro without id resets the key
       {0, 0x10, 0, 4, false, 0},       // types 0, 3, 7 with a positive value: never
-      {0, 0x10, 3, 5, false, 0},
-      {0, 0x10, 7, 2, false, 0},
+      {0, 0x10, 3, 5, false, 0},      {0, 0x10, 7, 2, false, 0},
   };
   for (const Case& c : cases) {
     std::optional<OutgoingReport> r = FrSetKey(c.layer, c.key, c.type, c.value);
     ASSERT_EQ(r.has_value(), c.sent) << c.type << "/" << c.value;
     if (!c.sent) continue;
-    EXPECT_EQ(*r, Expect(Op::WriteFrame,
-                         GoldenFrame(0x04, {{5, {uint8_t(c.layer + 1), uint8_t(c.key), c.valueByte}}}),
-                         0, 200));
+    EXPECT_EQ(
+        *r, Expect(Op::WriteFrame,
+                   GoldenFrame(0x04, {{5, {uint8_t(c.layer + 1), uint8_t(c.key), c.valueByte}}}), 0,
+                   200));
   }
 }
 
@@ -84,7 +86,8 @@ TEST(FramedCommands, MacroDataGoesInThreeChunksOf54) {
   for (int chunk = 0; chunk < 3; ++chunk) {
     std::vector<uint8_t> payload(block.begin() + 54 * chunk, block.begin() + 54 * chunk + 54);
     const int after = chunk == 2 ? 190 : 20;  // 20 ms each, 170 ms more after the third
-    EXPECT_EQ(r[chunk], Expect(Op::WriteFrame, GoldenFrame(uint8_t(chunk), {{5, payload}}), 0, after))
+    EXPECT_EQ(r[chunk],
+              Expect(Op::WriteFrame, GoldenFrame(uint8_t(chunk), {{5, payload}}), 0, after))
         << "chunk " << chunk;
   }
 }
@@ -93,8 +96,10 @@ TEST(FramedCommands, KeyAssignmentOfAShortcutIsItsMacroBlock) {
   AssignmentToSend key{1, 0x33, -1, 7, 2};  // Ctrl+C on the Fn layer
   const ReportSequence r = FrKeyAssignment(key, nullptr);
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].bytes, GoldenFrame(0x00, {{5, {0x02, 0x33, 0x01, 0x04, 0xE0, 0x01, 0x06, 0x01,
-                                                0x06, 0x81, 0xE0, 0x81}}}));
+  EXPECT_EQ(
+      r[0].bytes,
+      GoldenFrame(0x00,
+                  {{5, {0x02, 0x33, 0x01, 0x04, 0xE0, 0x01, 0x06, 0x01, 0x06, 0x81, 0xE0, 0x81}}}));
 }
 
 TEST(FramedCommands, MacroNotFoundHasPlayCountZero) {
@@ -166,9 +171,9 @@ TEST(FramedCommands, StatusReportDecoding) {
   EXPECT_EQ(s->linkState, 1);
 
   const std::vector<std::vector<uint8_t>> refused = {
-      {0xAA, 0x55, 0xCC, 0x33, 0x0E, 80},        // too short for the link state
-      {0xAA, 0x55, 0xCC, 0x34, 0x0E, 80, 3},     // wrong magic
-      {0xAA, 0x55, 0xCC, 0x33, 0x0F, 80, 3},     // another command
+      {0xAA, 0x55, 0xCC, 0x33, 0x0E, 80},     // too short for the link state
+      {0xAA, 0x55, 0xCC, 0x34, 0x0E, 80, 3},  // wrong magic
+      {0xAA, 0x55, 0xCC, 0x33, 0x0F, 80, 3},  // another command
       {},
   };
   for (const auto& bytes : refused) EXPECT_FALSE(ParseFrStatusReport(bytes.data(), bytes.size()));

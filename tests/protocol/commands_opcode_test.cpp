@@ -31,7 +31,8 @@ TEST(OpcodeCommands, LightAndResetReports) {
        Expect(Op::WriteReport, Golden(65, {{1, {0x88}}, {3, {0x05}}}))},
       {"OP_SET_LIGHT_PARAMS", OpSetLightParams(Params(1, 2, 3, 0x00CCBBAA, 4)),
        Expect(Op::WriteReport, Golden(65, {{1, {0x89}}, {3, {0xA3, 0xAA, 0xBB, 0xCC, 0x04}}}))},
-      {"OP_SET_LIGHT_PARAMS masks direction and speed", OpSetLightParams(Params(0, 5, 0x13, 0, 100)),
+      {"OP_SET_LIGHT_PARAMS masks direction and speed",
+       OpSetLightParams(Params(0, 5, 0x13, 0, 100)),
        Expect(Op::WriteReport, Golden(65, {{1, {0x89}}, {3, {0x13, 0, 0, 0, 100}}}))},
       {"OP_FACTORY_RESET", OpFactoryReset(),
        Expect(Op::WriteReport, Golden(65, {{1, {0xFF, 0xFE, 0xAA, 0xFF}}}))},
@@ -53,7 +54,7 @@ TEST(OpcodeCommands, KeyTableEntriesAndFourReports) {
   EXPECT_FALSE(t.SetAssignment(8, 4, 1, 0));     // other types leave the entry 0
   EXPECT_FALSE(t.SetAssignment(180, 2, 1, 0));   // beyond the table
   EXPECT_FALSE(t.SetAssignment(-1, 2, 1, 0));
-  EXPECT_FALSE(t.SetAssignment(9, 3, 1, -1));    // macro without a slot
+  EXPECT_FALSE(t.SetAssignment(9, 3, 1, -1));  // macro without a slot
 
   std::vector<uint8_t> table(360, 0);
   table[10] = 0x1E, table[11] = 0x20;
@@ -68,8 +69,9 @@ TEST(OpcodeCommands, KeyTableEntriesAndFourReports) {
   const uint8_t lengths[4] = {60, 60, 60, 40};
   for (int i = 0; i < 4; ++i) {
     std::vector<uint8_t> part(table.begin() + 60 * i, table.begin() + 60 * i + 60);
-    EXPECT_EQ(r[i], Expect(Op::WriteReport,
-                           Golden(65, {{1, {0x8D, lengths[i], uint8_t(60 * i), 0x00}}, {5, part}}), 10))
+    EXPECT_EQ(r[i],
+              Expect(Op::WriteReport,
+                     Golden(65, {{1, {0x8D, lengths[i], uint8_t(60 * i), 0x00}}, {5, part}}), 10))
         << i;
   }
 }
@@ -99,12 +101,12 @@ TEST(OpcodeCommands, MacroChunksCarryAndAnnounceEveryByte) {
     std::vector<int> lengths;
   };
   const Case cases[] = {
-      {18, {57}},              // one chunk of length 3(n + 1)
-      {19, {59, 0}},           // total 60: 59, then total - 60
-      {20, {59, 3}},           // total 63: 59 and 3
-      {38, {59, 57}},          // total 117
-      {39, {59, 59, 1}},       // 119 block bytes: the third chunk announces the last byte
-      {60, {59, 59, 59, 5}},   // 182 block bytes
+      {18, {57}},             // one chunk of length 3(n + 1)
+      {19, {59, 0}},          // total 60: 59, then total - 60
+      {20, {59, 3}},          // total 63: 59 and 3
+      {38, {59, 57}},         // total 117
+      {39, {59, 59, 1}},      // 119 block bytes: the third chunk announces the last byte
+      {60, {59, 59, 59, 5}},  // 182 block bytes
   };
   for (const Case& c : cases) {
     const MacroContent macro = Events(c.events);
@@ -115,13 +117,16 @@ TEST(OpcodeCommands, MacroChunksCarryAndAnnounceEveryByte) {
     std::vector<uint8_t> announced;
     for (size_t i = 0; i < r.size(); ++i) {
       std::vector<uint8_t> carried;
-      for (size_t j = 0; j < 59; ++j) carried.push_back(59 * i + j < block.size() ? block[59 * i + j] : 0);
+      for (size_t j = 0; j < 59; ++j)
+        carried.push_back(59 * i + j < block.size() ? block[59 * i + j] : 0);
       const int offset = int(59 * i);
-      const OutgoingReport expected =
-          Expect(Op::WriteReport,
-                 Golden(65, {{1, {0x8E, uint8_t(c.lengths[i]), uint8_t(offset & 0xFF), uint8_t(offset >> 8), 7}},
-                             {6, carried}}),
-                 i == 0 ? 110 : 100, 0, true);
+      const OutgoingReport expected = Expect(
+          Op::WriteReport,
+          Golden(
+              65,
+              {{1, {0x8E, uint8_t(c.lengths[i]), uint8_t(offset & 0xFF), uint8_t(offset >> 8), 7}},
+               {6, carried}}),
+          i == 0 ? 110 : 100, 0, true);
       EXPECT_EQ(r[i], expected) << c.events << " events, chunk " << i;
       announced.insert(announced.end(), carried.begin(), carried.begin() + c.lengths[i]);
     }
@@ -155,10 +160,10 @@ TEST(OpcodeCommands, MacroBlockLayoutAndLimits) {
 
 TEST(OpcodeCommands, ShortcutIsOneReport) {
   const OutgoingReport r = OpMacroShortcut(2, 13);  // Alt+Space, X
-  const auto expected = Golden(
-      65, {{1, {0x8E, 18, 0x00, 0x00, 0x02, 0x01, 0x06}},
-           {8, {0xE2, 0x64, 0x80, 0x2C, 0x64, 0x80, 0x1B, 0x64, 0x80, 0x1B, 0x64, 0x00, 0x2C, 0x64,
-                0x00, 0xE2, 0x64, 0x00}}});
+  const auto expected = Golden(65, {{1, {0x8E, 18, 0x00, 0x00, 0x02, 0x01, 0x06}},
+                                    {8,
+                                     {0xE2, 0x64, 0x80, 0x2C, 0x64, 0x80, 0x1B, 0x64, 0x80, 0x1B,
+                                      0x64, 0x00, 0x2C, 0x64, 0x00, 0xE2, 0x64, 0x00}}});
   EXPECT_EQ(r, Expect(Op::WriteReport, expected, 10));
   EXPECT_EQ(OpMacroShortcut(1, 99).bytes, Golden(65, {{1, {0x8E, 0, 0, 0, 0x01, 0x01, 0x00}}}));
 }
@@ -184,7 +189,8 @@ TEST(OpcodeCommands, LayerUploadSendsMacrosThenShortcutsThenTheKeyTable) {
   EXPECT_EQ(r[1].bytes[5], 1);
   EXPECT_EQ(r[1].bytes[8], 6);
   EXPECT_EQ(r[2], OpMacroShortcut(2, 1));
-  const auto table = Golden(60, {{0, {0x02, 0x40, 0x00, 0x40, 0x1E, 0x20, 0x01, 0x40, 0x00, 0x20}}});
+  const auto table =
+      Golden(60, {{0, {0x02, 0x40, 0x00, 0x40, 0x1E, 0x20, 0x01, 0x40, 0x00, 0x20}}});
   EXPECT_EQ(r[3], Expect(Op::WriteReport, Golden(65, {{1, {0x8D, 60, 0, 0}}, {5, table}}), 30));
   EXPECT_EQ(r[4].pauseBeforeMs, 10);
 

@@ -38,9 +38,11 @@ TEST(Report7Commands, EverySingleReportCommand) {
       {"R7_SET_LIGHT", R7SetLight(Light(2, 5, 1, 3, 4)),
        Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xF7, 0x01, 0x05, 0x01, 0x02, 0x03}}}))},
       {"R7_SET_LIGHT speed and brightness 0 stay 0", R7SetLight(Light(2, 5, 1, 0, 0, 0, true)),
-       Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xF7, 0x01, 0x05, 0x01, 0x00, 0x00, 0x00}}}))},
+       Expect(Op::SendFeature,
+              Golden(65, {{0, {0x07, 0xF7, 0x01, 0x05, 0x01, 0x00, 0x00, 0x00}}}))},
       {"R7_SET_LIGHT colour mode", R7SetLight(Light(4, 6, 1, 3, 4, 0x00CCBBAA)),
-       Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xF7, 0x03, 0x06, 0xAA, 0xBB, 0x03, 0xCC}}}))},
+       Expect(Op::SendFeature,
+              Golden(65, {{0, {0x07, 0xF7, 0x03, 0x06, 0xAA, 0xBB, 0x03, 0xCC}}}))},
       {"R7_READ_SLOTS", R7ReadSlots(),
        Expect(Op::FeatureExchange8, Golden(8, {{0, {0x07, 0xFB, 0x01}}}))},
       {"R7_RESET_KEYS", R7ResetKeys(),
@@ -48,10 +50,11 @@ TEST(Report7Commands, EverySingleReportCommand) {
       {"W7_SET_LIGHT", W7SetLight(Light(2, 5, 1, 3, 4)),
        Expect(Op::WriteFrameSlowRetry, W7Frame({{4, {0xAA, 0x01, 0x05, 0x01, 0x02, 0x03}}}))},
       {"W7_SET_LIGHT colour mode", W7SetLight(Light(4, 6, 1, 3, 4, 0x00CCBBAA, true)),
-       Expect(Op::WriteFrameSlowRetry,
-              W7Frame({{4, {0xAA, 0x03, 0x06, 0xAA, 0xBB, 0x03, 0xCC}}}))},
-      {"light over the cable", Report7Light(Light(2, 5, 1, 3, 4), 0), R7SetLight(Light(2, 5, 1, 3, 4))},
-      {"light over the receiver", Report7Light(Light(2, 5, 1, 3, 4), 2), W7SetLight(Light(2, 5, 1, 3, 4))},
+       Expect(Op::WriteFrameSlowRetry, W7Frame({{4, {0xAA, 0x03, 0x06, 0xAA, 0xBB, 0x03, 0xCC}}}))},
+      {"light over the cable", Report7Light(Light(2, 5, 1, 3, 4), 0),
+       R7SetLight(Light(2, 5, 1, 3, 4))},
+      {"light over the receiver", Report7Light(Light(2, 5, 1, 3, 4), 2),
+       W7SetLight(Light(2, 5, 1, 3, 4))},
   };
   for (const Row& row : rows) EXPECT_EQ(row.built, row.expected) << row.name;
 }
@@ -65,11 +68,13 @@ TEST(Report7Commands, WirelessFactoryResetIsTwoFrames1600msApart) {
 }
 
 TEST(Report7Commands, SetKeySlotsAndClearing) {
-  EXPECT_EQ(R7SetKey(3, 0x2A, 2, 0x1E),
-            Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xFA, 0x01, 0x03, 0x2A, 0x01, 0x1E, 0x01}}})));
+  EXPECT_EQ(
+      R7SetKey(3, 0x2A, 2, 0x1E),
+      Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xFA, 0x01, 0x03, 0x2A, 0x01, 0x1E, 0x01}}})));
   // Value 0 clears slot 3: key code and value 0.
-  EXPECT_EQ(R7SetKey(3, 0x2A, 1, 0),
-            Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xFA, 0x01, 0x03, 0x00, 0x01, 0x00, 0x01}}})));
+  EXPECT_EQ(
+      R7SetKey(3, 0x2A, 1, 0),
+      Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xFA, 0x01, 0x03, 0x00, 0x01, 0x00, 0x01}}})));
   EXPECT_TRUE(R7SetKey(10, 0x2A, 2, 1));
   EXPECT_FALSE(R7SetKey(0, 0x2A, 2, 1));   // no key slot 0
   EXPECT_FALSE(R7SetKey(11, 0x2A, 2, 1));  // only ten key slots
@@ -91,13 +96,13 @@ TEST(Report7Commands, MacroDataIs28FeatureReportsOf6Bytes) {
 
 TEST(Report7Commands, SlotTableDecoding) {
   std::vector<uint8_t> bytes(28, 0);
-  bytes[0] = 0x99;                                     // carries nothing
-  bytes[1] = 0x20;                                     // macro slot 1
-  bytes[5] = 0x21;                                     // macro slot 5
-  bytes[13] = 0x22;                                    // macro slot 13
-  bytes[14] = 0x30;                                    // key slot 1
-  bytes[23] = 0x31;                                    // key slot 10
-  for (int i = 24; i < 28; ++i) bytes[i] = 0x77;       // carries nothing
+  bytes[0] = 0x99;                                // carries nothing
+  bytes[1] = 0x20;                                // macro slot 1
+  bytes[5] = 0x21;                                // macro slot 5
+  bytes[13] = 0x22;                               // macro slot 13
+  bytes[14] = 0x30;                               // key slot 1
+  bytes[23] = 0x31;                               // key slot 10
+  for (int i = 24; i < 28; ++i) bytes[i] = 0x77;  // carries nothing
   std::optional<Report7SlotTable> t = Report7SlotTable::Parse(bytes.data(), bytes.size());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->MacroSlotOwner(1), 0x20);
@@ -145,9 +150,11 @@ TEST(Report7Commands, FullUploadNumbersMacroAndKeySlotsSeparately) {
   keySlot1.pauseBeforeMs = 16;
   EXPECT_EQ(r[1], keySlot1);
   // Macro slot 1: 1, slot, key code, play count, then (usage, delay byte) pairs.
-  EXPECT_EQ(r[2], Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xF1, 0x01, 0x01, 0x12, 0x03, 0x05, 0x26}}}), 16));
+  EXPECT_EQ(r[2], Expect(Op::SendFeature,
+                         Golden(65, {{0, {0x07, 0xF1, 0x01, 0x01, 0x12, 0x03, 0x05, 0x26}}}), 16));
   EXPECT_EQ(r[3].bytes, Golden(65, {{0, {0x07, 0x00, 0x05, 0x81}}}));
-  EXPECT_EQ(r[30], Expect(Op::SendFeature, Golden(65, {{0, {0x07, 0xF1, 0x01, 0x02, 0x14, 0x01, 0xE2, 0x01}}}), 16));
+  EXPECT_EQ(r[30], Expect(Op::SendFeature,
+                          Golden(65, {{0, {0x07, 0xF1, 0x01, 0x02, 0x14, 0x01, 0xE2, 0x01}}}), 16));
   EXPECT_EQ(r[31].bytes, Golden(65, {{0, {0x07, 0x00, 0x3D, 0x01, 0x3D, 0x81, 0xE2, 0x81}}}));
   EXPECT_EQ(r[58].bytes, Golden(65, {{0, {0x07, 0xFA, 0x01, 0x02, 0x00, 0x01, 0x00, 0x01}}}));
 }
@@ -169,7 +176,8 @@ TEST(Report7Commands, KeyAssignmentIntoAGivenSlot) {
   const ReportSequence freed = R7KeyAssignment({0, 0x11, -1, 3, 4}, 6, nullptr);
   ASSERT_EQ(freed.size(), 28u);
   EXPECT_EQ(freed[0].bytes, Golden(65, {{0, {0x07, 0xF1, 0x01, 0x06}}}));
-  EXPECT_EQ(R7KeyAssignment({0, 0x11, -1, 2, 4}, 9, nullptr), ReportSequence{*R7SetKey(9, 0x11, 2, 4)});
+  EXPECT_EQ(R7KeyAssignment({0, 0x11, -1, 2, 4}, 9, nullptr),
+            ReportSequence{*R7SetKey(9, 0x11, 2, 4)});
 }
 
 }  // namespace

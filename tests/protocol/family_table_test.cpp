@@ -14,24 +14,76 @@ using Expected = CommandFamilyRecord;
 
 // Family, name, wireless, form, key upload, factory reset, macro events, live colours,
 // status poll, status input, sleep command, slot table, command collection.
-constexpr Expected kOpcode{CommandFamily::Opcode, "OpcodeProtocol", false,
-                           CommandForm::OpcodeReports, KeyUploadKind::OpcodeTable,
-                           FactoryResetShape::UploadKeysThenOpcode, 80, true, true, false, true,
-                           false, 0xFF01, 0x01};
-constexpr Expected kReport7{CommandFamily::Report7, "Report7Protocol", false,
-                            CommandForm::Report7Features, KeyUploadKind::Report7Slots,
-                            FactoryResetShape::Report7Feature, 80, false, true, false, true,
-                            true, 0xFF02, 0x02};
-constexpr Expected kWireless7{CommandFamily::Report7, "Report7Protocol", true,
-                              CommandForm::Wireless7Frames, KeyUploadKind::Report7Slots,
-                              FactoryResetShape::Wireless7TwoFrames, 80, false, true, false,
-                              true, true, 0xFF02, 0x02};
-constexpr Expected kFramed{CommandFamily::Framed, "FramedProtocol", false, CommandForm::Frames,
-                           KeyUploadKind::BothLayers, FactoryResetShape::FramedCommand, 60, true,
-                           true, true, true, false, 0xFF02, 0x02};
-constexpr Expected kNone{CommandFamily::None, "None", false, CommandForm::None,
-                         KeyUploadKind::None, FactoryResetShape::None, 80, false, false, false,
-                         false, false, 0xFF02, 0x02};
+constexpr Expected kOpcode{CommandFamily::Opcode,
+                           "OpcodeProtocol",
+                           false,
+                           CommandForm::OpcodeReports,
+                           KeyUploadKind::OpcodeTable,
+                           FactoryResetShape::UploadKeysThenOpcode,
+                           80,
+                           true,
+                           true,
+                           false,
+                           true,
+                           false,
+                           0xFF01,
+                           0x01};
+constexpr Expected kReport7{CommandFamily::Report7,
+                            "Report7Protocol",
+                            false,
+                            CommandForm::Report7Features,
+                            KeyUploadKind::Report7Slots,
+                            FactoryResetShape::Report7Feature,
+                            80,
+                            false,
+                            true,
+                            false,
+                            true,
+                            true,
+                            0xFF02,
+                            0x02};
+constexpr Expected kWireless7{CommandFamily::Report7,
+                              "Report7Protocol",
+                              true,
+                              CommandForm::Wireless7Frames,
+                              KeyUploadKind::Report7Slots,
+                              FactoryResetShape::Wireless7TwoFrames,
+                              80,
+                              false,
+                              true,
+                              false,
+                              true,
+                              true,
+                              0xFF02,
+                              0x02};
+constexpr Expected kFramed{CommandFamily::Framed,
+                           "FramedProtocol",
+                           false,
+                           CommandForm::Frames,
+                           KeyUploadKind::BothLayers,
+                           FactoryResetShape::FramedCommand,
+                           60,
+                           true,
+                           true,
+                           true,
+                           true,
+                           false,
+                           0xFF02,
+                           0x02};
+constexpr Expected kNone{CommandFamily::None,
+                         "None",
+                         false,
+                         CommandForm::None,
+                         KeyUploadKind::None,
+                         FactoryResetShape::None,
+                         80,
+                         false,
+                         false,
+                         false,
+                         false,
+                         false,
+                         0xFF02,
+                         0x02};
 
 // Every field, the name by its text.
 auto Fields(const CommandFamilyRecord& r) {
@@ -52,10 +104,10 @@ TEST(FamilyTable, DeviceTypeAndLinkFindTheRecord) {
     const Expected& receiver;
   };
   const Case cases[] = {
-      {INT_MIN, kOpcode, kOpcode},    {0, kOpcode, kOpcode},       {101, kOpcode, kOpcode},
-      {200, kOpcode, kOpcode},        {201, kReport7, kWireless7}, {299, kReport7, kWireless7},
-      {300, kFramed, kFramed},        {301, kFramed, kFramed},     {399, kFramed, kFramed},
-      {400, kNone, kNone},            {INT_MAX, kNone, kNone},
+      {INT_MIN, kOpcode, kOpcode}, {0, kOpcode, kOpcode},       {101, kOpcode, kOpcode},
+      {200, kOpcode, kOpcode},     {201, kReport7, kWireless7}, {299, kReport7, kWireless7},
+      {300, kFramed, kFramed},     {301, kFramed, kFramed},     {399, kFramed, kFramed},
+      {400, kNone, kNone},         {INT_MAX, kNone, kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device_type);
@@ -70,8 +122,8 @@ TEST(FamilyTable, DeviceTypeAndLinkFindTheRecord) {
 TEST(FamilyTable, CommandCollectionsAreThoseOfTheFamilies) {
   EXPECT_TRUE(IsCommandCollection(0xFF01, 0x01));
   EXPECT_TRUE(IsCommandCollection(0xFF02, 0x02));
-  for (auto [page, usage] : {std::pair{0xFF01, 0x02}, {0xFF02, 0x01}, {0x0001, 0x06},
-                             {0x000C, 0x01}, {0xFF00, 0x01}})
+  for (auto [page, usage] :
+       {std::pair{0xFF01, 0x02}, {0xFF02, 0x01}, {0x0001, 0x06}, {0x000C, 0x01}, {0xFF00, 0x01}})
     EXPECT_FALSE(IsCommandCollection(page, usage)) << page << "/" << usage;
 }
 

@@ -11,8 +11,8 @@ TEST(MacroDelayByte, EdgesOfEveryUnit) {
     uint8_t press;
   };
   const Case cases[] = {
-      {0, 0x01},     {10, 0x01},   {11, 0x01},   {20, 0x02},   {310, 0x1F},  {311, 0x26},
-      {1550, 0x3F},  {1551, 0x4F}, {3100, 0x5F}, {3101, 0x63}, {31000, 0x7F}, {40000, 0x7F},
+      {0, 0x01},    {10, 0x01},   {11, 0x01},   {20, 0x02},   {310, 0x1F},   {311, 0x26},
+      {1550, 0x3F}, {1551, 0x4F}, {3100, 0x5F}, {3101, 0x63}, {31000, 0x7F}, {40000, 0x7F},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MacroDelayByte(false, c.ms), c.press) << c.ms << " ms pressed";

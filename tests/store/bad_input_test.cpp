@@ -85,7 +85,8 @@ TEST_F(StoreTest, FileThatIsNotADatabaseFailsToOpen) {
 TEST_F(StoreTest, DamagedPagesGiveFailuresNotCrashes) {
   ASSERT_TRUE(Open());
   FillSome(store_);
-  for (int i = 0; i < 50; ++i) store_.AddMacro(L"filler macro with a longer name " + std::to_wstring(i));
+  for (int i = 0; i < 50; ++i)
+    store_.AddMacro(L"filler macro with a longer name " + std::to_wstring(i));
   store_.Close();
   const auto size = std::filesystem::file_size(FileOf(L"K100"));
   ASSERT_GT(size, 4096u);
@@ -114,9 +115,10 @@ TEST_F(StoreTest, ZeroLengthFileBecomesAnEmptyDatabase) {
   std::wstring version;
   EXPECT_TRUE(store_.GetConfig(L"version", version));
   EXPECT_EQ(version, L"1.0.1");
-  EXPECT_EQ(RawQuery(FileOf(L"K100"),
-                     "SELECT count(*) FROM sqlite_master WHERE name LIKE 't_%' OR name LIKE '%index'"),
-            std::vector<std::string>{"17"});
+  EXPECT_EQ(
+      RawQuery(FileOf(L"K100"),
+               "SELECT count(*) FROM sqlite_master WHERE name LIKE 't_%' OR name LIKE '%index'"),
+      std::vector<std::string>{"17"});
 }
 
 TEST_F(StoreTest, FolderThatCannotHoldFilesFailsToOpen) {

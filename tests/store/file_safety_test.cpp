@@ -21,7 +21,8 @@ unsigned ModeOf(const std::string& path) {
 }
 
 size_t SchemaObjects(const std::string& file) {
-  const auto rows = RawQuery(file, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')");
+  const auto rows =
+      RawQuery(file, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')");
   size_t found = 0;
   for (const auto& name : store_schema::ObjectNames()) {
     found += std::count(rows.begin(), rows.end(), name);
@@ -47,7 +48,8 @@ TEST_F(StoreTest, WhatIsPlantedAtTheFilePathIsRefusedAndNeverWrittenThrough) {
     const char* name;
     std::function<void(const std::string&)> plant;
   } cases[] = {
-      {"link to a missing file", [&](const std::string& at) { symlink(missing.c_str(), at.c_str()); }},
+      {"link to a missing file",
+       [&](const std::string& at) { symlink(missing.c_str(), at.c_str()); }},
       {"link to a database", [&](const std::string& at) { symlink(existing.c_str(), at.c_str()); }},
       {"folder", [](const std::string& at) { std::filesystem::create_directory(at); }},
       {"pipe", [](const std::string& at) { mkfifo(at.c_str(), 0600); }},

@@ -123,8 +123,8 @@ TEST_F(RecordsTest, MacroAssignmentsRenameAndDeleteOnlyMacroKeys) {
   store_.SaveKeyAssignment(Key(2, 1, 11, 7, 0, 3));  // macro 7, other profile
   store_.SaveKeyAssignment(Key(1, 0, 12, 7, 0, 2));  // value 7 but not a macro
   EXPECT_TRUE(store_.RenameMacroAssignments(7, L"新名字"));
-  const auto descs = RawQuery(store_.Path(),
-      "SELECT key_code || ':' || macro_desc FROM t_key_macro_data ORDER BY key_id");
+  const auto descs = RawQuery(
+      store_.Path(), "SELECT key_code || ':' || macro_desc FROM t_key_macro_data ORDER BY key_id");
   EXPECT_EQ(descs, (std::vector<std::string>{"10:新名字", "11:新名字", "12:Макрос"}));
   EXPECT_TRUE(store_.DeleteMacroAssignments(7));
   EXPECT_EQ(RawQuery(store_.Path(), "SELECT key_code FROM t_key_macro_data"),
@@ -260,7 +260,7 @@ TEST_F(RecordsTest, LightingRowsAndActiveModeAcrossProfiles) {
   l.color_value = 0x00FF8040;
   l.config_func = 0x7F;
   l.reserved = 3;
-  l.status = 0;  // not written by an update
+  l.status = 0;   // not written by an update
   l.name = L"x";  // neither
   EXPECT_TRUE(store_.UpdateLight(2, 3, l));
   LightData back;

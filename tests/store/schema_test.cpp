@@ -66,18 +66,21 @@ TEST_F(StoreTest, UsesGetDataFolderFromXdgDataHome) {
 
 TEST_F(StoreTest, NewFileHasAllTablesAndIndexesAndNoRows) {
   ASSERT_TRUE(Open());
-  const auto tables = RawQuery(store_.Path(),
+  const auto tables = RawQuery(
+      store_.Path(),
       "SELECT name FROM sqlite_master WHERE type='table' AND name LIKE 't_%' ORDER BY name");
-  EXPECT_EQ(tables, (std::vector<std::string>{"t_configdata", "t_key_light_data",
-      "t_key_macro_data", "t_key_otherdata", "t_light_data", "t_macro_data",
-      "t_macrorecord", "t_musiclayer_data", "t_profile_data"}));
-  const auto indexes = RawQuery(store_.Path(),
+  EXPECT_EQ(tables,
+            (std::vector<std::string>{"t_configdata", "t_key_light_data", "t_key_macro_data",
+                                      "t_key_otherdata", "t_light_data", "t_macro_data",
+                                      "t_macrorecord", "t_musiclayer_data", "t_profile_data"}));
+  const auto indexes = RawQuery(
+      store_.Path(),
       "SELECT name || ':' || tbl_name FROM sqlite_master WHERE type='index' ORDER BY name");
-  EXPECT_EQ(indexes, (std::vector<std::string>{"keyindex:t_key_macro_data",
-      "keylightindex:t_key_light_data", "lightindex:t_light_data",
-      "macroidindex:t_macro_data", "macrorecordindex:t_macrorecord",
-      "musiclayerindex:t_musiclayer_data", "otheridindex:t_key_otherdata",
-      "profileindex:t_profile_data"}));
+  EXPECT_EQ(indexes, (std::vector<std::string>{
+                         "keyindex:t_key_macro_data", "keylightindex:t_key_light_data",
+                         "lightindex:t_light_data", "macroidindex:t_macro_data",
+                         "macrorecordindex:t_macrorecord", "musiclayerindex:t_musiclayer_data",
+                         "otheridindex:t_key_otherdata", "profileindex:t_profile_data"}));
   EXPECT_EQ(RawQuery(store_.Path(), "SELECT count(*) FROM t_configdata"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(store_schema::Statements().size(), 17u);
@@ -116,13 +119,14 @@ TEST_F(StoreTest, PragmaSynchronousIsOff) {
 TEST_F(StoreTest, DefaultConfigRowsInOrder) {
   ASSERT_TRUE(Open());
   store_.InsertDefaultConfig();
-  const auto rows = RawQuery(store_.Path(),
-      "SELECT config_id, profile, key, value FROM t_configdata ORDER BY config_id");
-  EXPECT_EQ(rows, (std::vector<std::string>{
-      "1|1|version|1.0.1", "2|1|keyboard_layout|1", "3|1|fn_layer|0", "4|1|fn_switch|0",
-      "5|1|lightmode|1", "6|1|sleep_light|1", "7|1|sleeptime|1", "8|1|key_responsetime|1",
-      "9|1|userlight|0", "10|1|customlight_run|0", "11|1|gamemode|0",
-      "12|1|disable_alttab|0", "13|1|disable_altf4|0", "14|1|disable_win|0"}));
+  const auto rows = RawQuery(
+      store_.Path(), "SELECT config_id, profile, key, value FROM t_configdata ORDER BY config_id");
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "1|1|version|1.0.1", "2|1|keyboard_layout|1", "3|1|fn_layer|0", "4|1|fn_switch|0",
+                "5|1|lightmode|1", "6|1|sleep_light|1", "7|1|sleeptime|1", "8|1|key_responsetime|1",
+                "9|1|userlight|0", "10|1|customlight_run|0", "11|1|gamemode|0",
+                "12|1|disable_alttab|0", "13|1|disable_altf4|0", "14|1|disable_win|0"}));
   std::wstring value = L"junk";
   EXPECT_TRUE(store_.GetConfig(L"sleeptime", value));
   EXPECT_EQ(value, L"1");

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "store/data_store.h"
 #include "base/text_utf.h"
+#include "store/data_store.h"
 
 namespace store_test {
 
 inline std::string MakeTempDir(const char* tag) {
-  std::string templ = (std::filesystem::temp_directory_path() / (std::string("store_") + tag + "_XXXXXX")).string();
+  std::string templ =
+      (std::filesystem::temp_directory_path() / (std::string("store_") + tag + "_XXXXXX")).string();
   char* made = mkdtemp(templ.data());
   return made ? std::string(made) : std::string();
 }

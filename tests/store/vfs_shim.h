@@ -90,10 +90,25 @@ class FullDiskVfs {
   }
 
   // Version 1: no shared memory (no WAL) and no memory mapping.
-  static constexpr sqlite3_io_methods kMethods = {
-      1, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock,
-      &CheckReservedLock, &FileControl, &SectorSize, &DeviceCharacteristics,
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static constexpr sqlite3_io_methods kMethods = {1,
+                                                  &Close,
+                                                  &Read,
+                                                  &Write,
+                                                  &Truncate,
+                                                  &Sync,
+                                                  &FileSize,
+                                                  &Lock,
+                                                  &Unlock,
+                                                  &CheckReservedLock,
+                                                  &FileControl,
+                                                  &SectorSize,
+                                                  &DeviceCharacteristics,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr};
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

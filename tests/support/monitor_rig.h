@@ -52,7 +52,9 @@ class TrackingBackend : public HidBackend {
     }
     int Write(const uint8_t* d, size_t n) override { return inner_->Write(d, n); }
     int Read(uint8_t* d, size_t n, int t) override { return inner_->Read(d, n, t); }
-    int SendFeatureReport(const uint8_t* d, size_t n) override { return inner_->SendFeatureReport(d, n); }
+    int SendFeatureReport(const uint8_t* d, size_t n) override {
+      return inner_->SendFeatureReport(d, n);
+    }
     int GetFeatureReport(uint8_t* d, size_t n) override { return inner_->GetFeatureReport(d, n); }
     std::wstring LastError() const override { return inner_->LastError(); }
 

@@ -45,8 +45,8 @@ TEST(ControlDraw, CacheIsRebuiltOnlyWhenInvalid) {
   MPanel root(&parent, 100, MRect(0, 0, 100, 100));
   root.SetManager(&host);
   auto* a = new Probe(&root, 5, MRect(10, 10, 40, 40));
-  auto* b = new Probe(&root, 6, MRect(30, 30, 60, 60));   // later, overlaps a
-  auto* c = new Probe(&root, 7, MRect(70, 70, 90, 90));   // later, apart
+  auto* b = new Probe(&root, 6, MRect(30, 30, 60, 60));  // later, overlaps a
+  auto* c = new Probe(&root, 7, MRect(70, 70, 90, 90));  // later, apart
   root.AddControl(a);
   root.AddControl(b);
   root.AddControl(c);
@@ -198,10 +198,8 @@ class ScrollingPanel : public MPanel {
  public:
   using MPanel::MPanel;
   void DrawSubControls(cairo_t* cr, const MRect& paint) override {
-    if (GetEnableScroll() && IsContentTaller())
-      DrawScrolledChildren(cr, paint);
-    else
-      MPanel::DrawSubControls(cr, paint);
+    if (GetEnableScroll() && IsContentTaller()) DrawScrolledChildren(cr, paint);
+    else MPanel::DrawSubControls(cr, paint);
   }
 };
 
@@ -230,6 +228,6 @@ TEST(ControlDraw, ScrolledContentIsDrawnMovedAndClipped) {
   panel.GetScrollVertical()->SetScrollCurrentPos(1000);  // scrolled to the end: 20 pixels
   Canvas canvas(20, 30, 0, 0, 0, 1);
   panel.Draw(canvas.cr, MRect(0, 0, 20, 30));
-  EXPECT_EQ(canvas.Pixel(5, 5), 0xFF00FF00u);    // the lower child now at the top
-  EXPECT_EQ(canvas.Pixel(5, 25), 0xFF000000u);   // clipped to the panel
+  EXPECT_EQ(canvas.Pixel(5, 5), 0xFF00FF00u);   // the lower child now at the top
+  EXPECT_EQ(canvas.Pixel(5, 25), 0xFF000000u);  // clipped to the panel
 }

@@ -48,7 +48,7 @@ TEST(ControlFactory, RefusesEmptyAndUnknownNames) {
   const size_t before = panel.GetControls().size();
   EXPECT_EQ(panel.CreateControl(L"", 5, MRect()), nullptr);
   EXPECT_EQ(panel.CreateControl(L"NoSuchControl", 5, MRect()), nullptr);
-  EXPECT_EQ(panel.CreateControl(L"carea", 5, MRect()), nullptr);  // names are case-sensitive
+  EXPECT_EQ(panel.CreateControl(L"carea", 5, MRect()), nullptr);   // names are case-sensitive
   EXPECT_EQ(panel.CreateControl(L"MPanel", 5, MRect()), nullptr);  // not in the class table
   EXPECT_EQ(panel.CreateArea(L"", 5, MRect()), nullptr);
   EXPECT_EQ(panel.GetControls().size(), before);
@@ -67,8 +67,9 @@ TEST(ControlFactory, TableNamesNotYetRegisteredCreateNothing) {
     if (ControlFactory::IsRegistered(name)) continue;
     ++checked;
     EXPECT_EQ(panel.CreateControl(name, 5, MRect()), nullptr);
-    EXPECT_EQ(ControlFactory::Create(ControlFactory::kTopLevel, name, &parent, 5, MRect(), L"", 1, 1),
-              nullptr);
+    EXPECT_EQ(
+        ControlFactory::Create(ControlFactory::kTopLevel, name, &parent, 5, MRect(), L"", 1, 1),
+        nullptr);
   }
   EXPECT_EQ(ControlFactory::TableNames().size(), 42u);
   SUCCEED() << checked << " classes not registered yet";

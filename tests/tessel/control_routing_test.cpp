@@ -281,8 +281,8 @@ TEST(ControlRouting, SyntheticEventStreamThroughATree) {
   // inside), so b1 also gets the release; then b2 is pressed and released; then b3.
   std::vector<std::pair<unsigned, unsigned>> got;
   for (const auto& n : t.parent.notes) got.emplace_back(n.id, n.code);
-  std::vector<std::pair<unsigned, unsigned>> want = {{11, 1}, {11, 2}, {12, 1}, {12, 2},
-                                                     {13, 1}, {13, 2}};
+  std::vector<std::pair<unsigned, unsigned>> want = {{11, 1}, {11, 2}, {12, 1},
+                                                     {12, 2}, {13, 1}, {13, 2}};
   EXPECT_EQ(got, want);
   EXPECT_EQ(t.log.back(), "c11:rdown@120,120");
   EXPECT_EQ(b1->downs, 1);
@@ -420,7 +420,7 @@ TEST(ControlRouting, ChildRemovedDuringItsOwnNotificationDoesNotCrash) {
   t.root->OnLButtonUp(0, MPoint(20, 20));  // removed inside its own click notification
   EXPECT_EQ(t.root->GetControl(5), nullptr);
   EXPECT_EQ(t.root->GetActiveChild(), nullptr);
-  EXPECT_EQ(t.host.focus, nullptr);  // the focus was taken away first
+  EXPECT_EQ(t.host.focus, nullptr);                     // the focus was taken away first
   EXPECT_EQ(ControlDispatchScope::PendingCount(), 0u);  // destroyed once routing unwound
   // Further events find no dangling pointer.
   t.root->OnMouseMove(0, MPoint(20, 20));

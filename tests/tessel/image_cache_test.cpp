@@ -61,7 +61,8 @@ void WriteGif(const fs::path& path) {
     EGifGCBToExtension(&gcb, ext);
     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
     EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
-    GifPixelType line[4] = {GifPixelType(frame), GifPixelType(frame), GifPixelType(frame), GifPixelType(frame)};
+    GifPixelType line[4] = {GifPixelType(frame), GifPixelType(frame), GifPixelType(frame),
+                            GifPixelType(frame)};
     for (int y = 0; y < 2; ++y) EGifPutLine(gif, line, 4);
   }
   EGifCloseFile(gif, &error);
@@ -155,8 +156,9 @@ TEST(ImageCache, BrokenSkinFilesGiveNullImagesAndBlankAreas) {
   MImageCache cache;
   cairo_surface_t* s = NewSurface(50, 50);
   cairo_t* cr = cairo_create(s);
-  for (const wchar_t* name : {L"missing.png", L"truncated.png", L"header_only.png", L"empty.png",
-                              L"text.png", L"garbage.jpg", L"fake.gif", L"bad.bmp", L"folder.png"}) {
+  for (const wchar_t* name :
+       {L"missing.png", L"truncated.png", L"header_only.png", L"empty.png", L"text.png",
+        L"garbage.jpg", L"fake.gif", L"bad.bmp", L"folder.png"}) {
     ImgResInfo* info = cache.AddImgResInfo(name, 4);
     EXPECT_EQ(info, nullptr) << std::string(name, name + wcslen(name));
     // A control draws with whatever it got: nothing.
@@ -276,7 +278,8 @@ TEST(ImageList, InsertAddAndLookups) {
   WritePng(dir.path / "a.png", 90, 30, 0xFF0000);
   WritePng(dir.path / "b.png", 40, 20, 0x00FF00);
   MImageList list;
-  EXPECT_EQ(list.InsertImage(0, (dir.path / "a.png").wstring(), 1, 3), -1);  // past the end of an empty list
+  EXPECT_EQ(list.InsertImage(0, (dir.path / "a.png").wstring(), 1, 3),
+            -1);  // past the end of an empty list
   EXPECT_EQ(list.AddImage((dir.path / "a.png").wstring(), 7, 3), 0);
   EXPECT_EQ(list.AddImage((dir.path / "missing.png").wstring(), 8, 1), -1);
   EXPECT_EQ(list.AddImage(L"", 8, 1), -1);
@@ -334,8 +337,8 @@ TEST(RenderBmp, WrittenAndReadBack) {
   render_test::TempDir dir;
   cairo_surface_t* s = NewSurface(13, 7, 0x204060);  // odd width: rows still 4-byte aligned
   cairo_t* cr = cairo_create(s);
-  MRender::FillSolidRect(cr, MRect(0, 0, 1, 1), MakeColorRef(255, 0, 0));     // top-left red
-  MRender::FillSolidRect(cr, MRect(12, 6, 13, 7), MakeColorRef(0, 0, 255));   // bottom-right blue
+  MRender::FillSolidRect(cr, MRect(0, 0, 1, 1), MakeColorRef(255, 0, 0));    // top-left red
+  MRender::FillSolidRect(cr, MRect(12, 6, 13, 7), MakeColorRef(0, 0, 255));  // bottom-right blue
   cairo_destroy(cr);
   const fs::path path = dir.path / "shot.bmp";
   WriteBytes(path, "old contents that must be replaced");

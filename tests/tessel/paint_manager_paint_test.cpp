@@ -5,8 +5,8 @@
 #include "window_test_support.h"
 
 using namespace window_test;
-using test_support::HeadlessWindowTest;
 using control_test::Probe;
+using test_support::HeadlessWindowTest;
 
 namespace {
 
@@ -41,11 +41,11 @@ class PaintTest : public HeadlessWindowTest {
 };
 
 TEST_F(PaintTest, FirstPaintShowsBorderBackgroundAndControlsInListOrder) {
-  EXPECT_EQ(backend->PixelAt(hwnd, 0, 0), 0xFF10A8FDu);      // frame colour 0xFDA810
-  EXPECT_EQ(backend->PixelAt(hwnd, 50, 150), 0xFF090D13u);   // back colour 0x130D09
-  EXPECT_EQ(backend->PixelAt(hwnd, 30, 30), 0xFFFF0000u);    // a
-  EXPECT_EQ(backend->PixelAt(hwnd, 110, 70), 0xFF00FF00u);   // b drawn over a
-  EXPECT_EQ(backend->PixelAt(hwnd, 210, 30), 0xFF0000FFu);   // c
+  EXPECT_EQ(backend->PixelAt(hwnd, 0, 0), 0xFF10A8FDu);     // frame colour 0xFDA810
+  EXPECT_EQ(backend->PixelAt(hwnd, 50, 150), 0xFF090D13u);  // back colour 0x130D09
+  EXPECT_EQ(backend->PixelAt(hwnd, 30, 30), 0xFFFF0000u);   // a
+  EXPECT_EQ(backend->PixelAt(hwnd, 110, 70), 0xFF00FF00u);  // b drawn over a
+  EXPECT_EQ(backend->PixelAt(hwnd, 210, 30), 0xFF0000FFu);  // c
   EXPECT_EQ(State().last_present, MRect(0, 0, 300, 200));
 }
 

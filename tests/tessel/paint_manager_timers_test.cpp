@@ -9,8 +9,8 @@
 #include "window_test_support.h"
 
 using namespace window_test;
-using test_support::HeadlessWindowTest;
 using control_test::Probe;
+using test_support::HeadlessWindowTest;
 
 namespace {
 

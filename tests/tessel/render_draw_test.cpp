@@ -268,7 +268,7 @@ TEST(RenderFill, RoundRectangleFillsInsideAndSparesCorners) {
   MRender::DrawRoundRectange(cr, 0, 0, 60, 40, 2, 0xFFFFFFFF, 1, true, 0xFF00FF00);
   cairo_destroy(cr);
   EXPECT_EQ(Pixel(s, 30, 20), 0xFF00FF00u);
-  EXPECT_EQ(Alpha(s, 0, 0), 0u);  // rounded corner
+  EXPECT_EQ(Alpha(s, 0, 0), 0u);   // rounded corner
   EXPECT_GT(Alpha(s, 30, 0), 0u);  // top edge stroked
   cairo_surface_destroy(s);
 }

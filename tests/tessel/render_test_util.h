@@ -15,7 +15,8 @@ inline uint32_t Pixel(cairo_surface_t* s, int x, int y) {
   cairo_surface_flush(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  const uint32_t p = *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + x * 4);
+  const uint32_t p =
+      *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + x * 4);
   const uint32_t a = p >> 24;
   if (a == 0 || a == 255) return p;
   auto un = [a](uint32_t v) { return (v * 255 + a / 2) / a; };

@@ -49,7 +49,8 @@ TEST(RenderText, AllScriptsRenderWithRealGlyphs) {
     EXPECT_EQ(MRender::GetUnknownGlyphsCount(c.text, font), 0) << c.lcid;
     cairo_surface_t* s = NewSurface(300, 40);
     cairo_t* cr = cairo_create(s);
-    MRender::DrawTextW(cr, c.text, MRect(0, 0, 300, 40), 0xFFFFFFFF, font, MDT_LEFT | MDT_VCENTER | MDT_SINGLELINE);
+    MRender::DrawTextW(cr, c.text, MRect(0, 0, 300, 40), 0xFFFFFFFF, font,
+                       MDT_LEFT | MDT_VCENTER | MDT_SINGLELINE);
     cairo_destroy(cr);
     EXPECT_GT(InkedPixels(s), 50) << c.lcid;
     cairo_surface_destroy(s);
@@ -152,7 +153,8 @@ TEST(RenderText, CachedLayoutsGiveTheSamePicture) {
   auto draw = [&font]() {
     cairo_surface_t* s = NewSurface(120, 30);
     cairo_t* cr = cairo_create(s);
-    MRender::DrawTextW(cr, L"Profile 1", MRect(0, 0, 120, 30), 0xFF10A8FD, font, MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
+    MRender::DrawTextW(cr, L"Profile 1", MRect(0, 0, 120, 30), 0xFF10A8FD, font,
+                       MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE);
     cairo_destroy(cr);
     return s;
   };

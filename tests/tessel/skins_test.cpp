@@ -45,14 +45,16 @@ std::string ReadBytes(const std::string& path) {
 
 // A PNG read through Cairo, as the toolkit reads skins; null when it does not load.
 struct Png {
-  explicit Png(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+  explicit Png(const std::string& path)
+      : surface(cairo_image_surface_create_from_png(path.c_str())) {}
   ~Png() { cairo_surface_destroy(surface); }
   bool Loaded() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
   int Width() const { return cairo_image_surface_get_width(surface); }
   int Height() const { return cairo_image_surface_get_height(surface); }
   std::uint32_t Pixel(int x, int y) const {
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(row)[x];
   }
   // The pixels of one cell, for comparing state pictures.
@@ -98,8 +100,9 @@ class SkinGenerator : public ::testing::Test {
     temp_ = pattern;
   }
   void TearDown() override {
-    nftw(temp_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-         FTW_DEPTH | FTW_PHYS);
+    nftw(
+        temp_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); },
+        16, FTW_DEPTH | FTW_PHYS);
   }
 
   // Runs skingen with the arguments; answers its exit status, stderr in `errors`.
@@ -119,7 +122,8 @@ class SkinGenerator : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SKINGEN_PATH, &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, SKINGEN_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -150,14 +154,17 @@ TEST(Skins, EveryManifestPictureLoadsWithItsStatePictures) {
     // Every state picture shows something, and the normal, hover, pressed and
     // disabled pictures of a state skin differ from one another.
     const int cells = image.columns * image.rows;
-    for (int i = 0; i < cells; ++i) EXPECT_TRUE(Opaque(png.Cell(image, i))) << "cell " << i << " is empty";
+    for (int i = 0; i < cells; ++i)
+      EXPECT_TRUE(Opaque(png.Cell(image, i))) << "cell " << i << " is empty";
     if (image.count >= 4 && image.columns == image.count) {
       for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
-          EXPECT_NE(png.Cell(image, a), png.Cell(image, b)) << "states " << a << " and " << b << " look alike";
+          EXPECT_NE(png.Cell(image, a), png.Cell(image, b))
+              << "states " << a << " and " << b << " look alike";
     }
     if (image.count == 8) {  // checked pictures differ from the unchecked ones
-      for (int s = 0; s < 4; ++s) EXPECT_NE(png.Cell(image, s), png.Cell(image, s + 4)) << "state " << s;
+      for (int s = 0; s < 4; ++s)
+        EXPECT_NE(png.Cell(image, s), png.Cell(image, s + 4)) << "state " << s;
     }
   }
 }
@@ -192,7 +199,8 @@ TEST(Skins, LoadingAnimationIsALoopingGif) {
               std::string(reinterpret_cast<char*>(gif->SavedImages[i].RasterBits), pixels));
   DGifCloseFile(gif, &error);
   // The toolkit decodes GIF frames with gdk-pixbuf.
-  GdkPixbufAnimation* animation = gdk_pixbuf_animation_new_from_file((kTheme + skingen::kLoadingGif).c_str(), nullptr);
+  GdkPixbufAnimation* animation =
+      gdk_pixbuf_animation_new_from_file((kTheme + skingen::kLoadingGif).c_str(), nullptr);
   ASSERT_NE(animation, nullptr);
   EXPECT_FALSE(gdk_pixbuf_animation_is_static_image(animation));
   g_object_unref(animation);
@@ -201,7 +209,9 @@ TEST(Skins, LoadingAnimationIsALoopingGif) {
 TEST(Skins, ProgramIconsLieInTheProgramFolder) {
   const std::string ico = ReadBytes(kProgramFolder + "/" + skingen::kProgramIcon);
   ASSERT_GE(ico.size(), 6u) << "Vantor.ico missing";
-  auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(ico[at])) | unsigned(std::uint8_t(ico[at + 1])) << 8; };
+  auto u16 = [&](std::size_t at) {
+    return unsigned(std::uint8_t(ico[at])) | unsigned(std::uint8_t(ico[at + 1])) << 8;
+  };
   auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
   EXPECT_EQ(u16(0), 0u);
   EXPECT_EQ(u16(2), 1u);
@@ -221,7 +231,8 @@ TEST(Skins, ProgramIconsLieInTheProgramFolder) {
     EXPECT_EQ(u16(offset + 14), 32u);
   }
   // The toolkit loads icons through gdk-pixbuf.
-  GdkPixbuf* icon = gdk_pixbuf_new_from_file((kProgramFolder + "/" + skingen::kProgramIcon).c_str(), nullptr);
+  GdkPixbuf* icon =
+      gdk_pixbuf_new_from_file((kProgramFolder + "/" + skingen::kProgramIcon).c_str(), nullptr);
   ASSERT_NE(icon, nullptr) << "gdk-pixbuf cannot read Vantor.ico";
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
   // A corner of the rounded icon is transparent.
@@ -245,7 +256,9 @@ TEST(Skins, KeyboardPicturesLineUpWithTheirLayouts) {
     SCOPED_TRACE(file);
     skingen::LayoutPicture layout;
     std::string error;
-    ASSERT_TRUE(skingen::ReadLayoutPicture(std::string(SKINGEN_LAYOUTS) + "/" + file, &layout, &error)) << error;
+    ASSERT_TRUE(
+        skingen::ReadLayoutPicture(std::string(SKINGEN_LAYOUTS) + "/" + file, &layout, &error))
+        << error;
     ASSERT_FALSE(layout.keys.empty());
     Png png(kTheme + layout.image);  // the keyboard control loads skin folder + image name
     ASSERT_TRUE(png.Loaded()) << "keyboard picture missing: " << layout.image;
@@ -292,7 +305,8 @@ TEST_F(SkinGenerator, TwoRunsWriteIdenticalFilesAndTheSheet) {
     SCOPED_TRACE(file);
     EXPECT_TRUE(ReadBytes(a + "/" + file) == ReadBytes(b + "/" + file)) << "differs between runs";
     // And the build's own output is the same.
-    EXPECT_TRUE(ReadBytes(a + "/" + file) == ReadBytes(kProgramFolder + "/" + file)) << "differs from the build";
+    EXPECT_TRUE(ReadBytes(a + "/" + file) == ReadBytes(kProgramFolder + "/" + file))
+        << "differs from the build";
   }
   Png contact(sheet);
   ASSERT_TRUE(contact.Loaded());
@@ -303,9 +317,10 @@ TEST_F(SkinGenerator, BrokenLayoutsAreReportedAndTheRestIsWritten) {
   const std::string layouts = temp_ + "/layouts", out = temp_ + "/out";
   ASSERT_EQ(mkdir(layouts.c_str(), 0755), 0);
   const std::map<std::string, std::string> files = {
-      {"a_good.xml", R"(<device.info><Keyboard width="120" height="60" image="kb_good.png">)"
-                     R"(<KeyItems><key name="A&amp;B" rect="10#10#40#40"/><key name="bad" rect="1#2#x#4"/>)"
-                     R"(</KeyItems></Keyboard></device.info>)"},
+      {"a_good.xml",
+       R"(<device.info><Keyboard width="120" height="60" image="kb_good.png">)"
+       R"(<KeyItems><key name="A&amp;B" rect="10#10#40#40"/><key name="bad" rect="1#2#x#4"/>)"
+       R"(</KeyItems></Keyboard></device.info>)"},
       {"b_no_keyboard.xml", "<device.info></device.info>"},
       {"c_bad_size.xml", R"(<Keyboard width="wide" height="60" image="kb_c.png"/>)"},
       {"d_escape.xml", R"(<Keyboard width="10" height="10" image="..\..\escape.png"/>)"},
@@ -315,7 +330,8 @@ TEST_F(SkinGenerator, BrokenLayoutsAreReportedAndTheRestIsWritten) {
   for (const auto& [name, text] : files) std::ofstream(layouts + "/" + name) << text;
   std::string errors;
   EXPECT_EQ(Run({"--out", out, "--layouts", layouts}, &errors), 1);
-  for (const char* name : {"b_no_keyboard.xml", "c_bad_size.xml", "d_escape.xml", "e_truncated.xml", "f_huge.xml"})
+  for (const char* name :
+       {"b_no_keyboard.xml", "c_bad_size.xml", "d_escape.xml", "e_truncated.xml", "f_huge.xml"})
     EXPECT_NE(errors.find(name), std::string::npos) << name << " not reported in:\n" << errors;
   EXPECT_EQ(errors.find("a_good.xml"), std::string::npos) << errors;
   // The good layout and all skins are written; nothing lands outside the theme.
@@ -353,7 +369,8 @@ TEST_F(SkinGenerator, TruncatedLayoutsReadSafely) {
     EXPECT_EQ(layout.width, full.width) << length;
     EXPECT_EQ(layout.image, full.image) << length;
     ASSERT_LE(layout.keys.size(), full.keys.size());
-    for (std::size_t i = 0; i < layout.keys.size(); ++i) EXPECT_EQ(layout.keys[i].name, full.keys[i].name);
+    for (std::size_t i = 0; i < layout.keys.size(); ++i)
+      EXPECT_EQ(layout.keys[i].name, full.keys[i].name);
   }
 }
 

@@ -240,7 +240,8 @@ TEST_F(DialogTest, ShadowParametersOutOfRangeChangeNothing) {
 class ThreadDialog : public RecordingDialog {
  public:
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_USER + 5 || message == WM_USER + 6) threads.push_back(std::this_thread::get_id());
+    if (message == WM_USER + 5 || message == WM_USER + 6)
+      threads.push_back(std::this_thread::get_id());
     if (message == WM_USER + 6) return 42;
     return RecordingDialog::OnWindowMessage(message, wParam, lParam);
   }
@@ -270,8 +271,7 @@ TEST_F(DialogTest, SendFromAnotherThreadToAWindowThatGoesAwayAnswersZero) {
   HWND h = dlg.Create(nullptr, L"Gone", WS_POPUP, 0, MRect(0, 0, 200, 100));
   Pump();
   ASSERT_FALSE(backend->IsWakePending());
-  std::thread worker(
-      [&] { EXPECT_EQ(WindowSystem::Get().SendMessageW(h, WM_USER + 9, 0, 0), 0); });
+  std::thread worker([&] { EXPECT_EQ(WindowSystem::Get().SendMessageW(h, WM_USER + 9, 0, 0), 0); });
   // The send is queued (it wakes the loop) and its caller waits when the window goes.
   while (!backend->IsWakePending()) std::this_thread::yield();
   dlg.DestroyWindow();

@@ -138,8 +138,8 @@ TEST_F(SdlWindowTest, DialogDrivenByXdotoolReceivesNotificationsInOrder) {
   // click, which a press on the same spot would turn into a double click.
   auto& ws = WindowSystem::Get();
   ASSERT_TRUE(Xdo("mousemove 490 300 mousedown 1", [&] { return ws.IsDragging(); }));
-  ASSERT_TRUE(Xdo("mousemove 540 340 mousemove 590 360 mouseup 1",
-                  [&] { return !ws.IsDragging(); }));
+  ASSERT_TRUE(
+      Xdo("mousemove 540 340 mousemove 590 360 mouseup 1", [&] { return !ws.IsDragging(); }));
   EXPECT_EQ(dlg.GetWindowRect().TopLeft(), MPoint(300, 210));
   int x = 0, y = 0;
   SDL_GetWindowPosition(sdl->GetSdlWindow(h), &x, &y);

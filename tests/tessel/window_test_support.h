@@ -40,7 +40,8 @@ class RecordingDialog : public MDialog {
     return MDialog::OnWindowMessage(message, wParam, lParam);
   }
   // A probe control owned by the dialog.
-  control_test::Probe* AddProbe(unsigned id, const MRect& rect, std::vector<std::string>* log = nullptr) {
+  control_test::Probe* AddProbe(unsigned id, const MRect& rect,
+                                std::vector<std::string>* log = nullptr) {
     auto* p = new control_test::Probe(this, id, rect, log);
     paint_manager.AddControl(p);
     return p;

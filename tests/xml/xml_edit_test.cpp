@@ -42,8 +42,9 @@ TEST(XmlEdit, SetAttributeShiftsLaterRecords) {
   EXPECT_EQ(doc.GetAttribute(L"w"), L"added");
   ASSERT_TRUE(doc.FindElement(L"c"));
   EXPECT_EQ(doc.GetAttribute(L"z"), L"3");
-  EXPECT_EQ(doc.GetDocument(),
-            L"<r><a x=\"a much longer value than before\" w=\"added\"><b y=\"\"/></a><c z=\"3\"/></r>");
+  EXPECT_EQ(
+      doc.GetDocument(),
+      L"<r><a x=\"a much longer value than before\" w=\"added\"><b y=\"\"/></a><c z=\"3\"/></r>");
   XmlDocument again;
   EXPECT_TRUE(again.SetDocument(doc.GetDocument().c_str()));
 }
@@ -65,8 +66,9 @@ TEST(XmlEdit, AddElementWritesEmptyFormAndRewritesOnFirstChild) {
   ASSERT_TRUE(doc.AddElement(L"a"));
   ASSERT_TRUE(doc.AddElement(L"b", L"x < y & z"));
   ASSERT_TRUE(doc.SetAttribute(L"n", L"2"));
-  EXPECT_EQ(doc.GetDocument(), std::wstring(kDecl) +
-                                   L"<root v=\"1\">\r\n<a/>\r\n<b n=\"2\">x &lt; y &amp; z</b>\r\n</root>\r\n");
+  EXPECT_EQ(doc.GetDocument(),
+            std::wstring(kDecl) +
+                L"<root v=\"1\">\r\n<a/>\r\n<b n=\"2\">x &lt; y &amp; z</b>\r\n</root>\r\n");
   ASSERT_TRUE(doc.OutOfElement());
   EXPECT_EQ(doc.GetTagName(), L"root");
   // Back in: the old main (b) is current again.
@@ -80,8 +82,10 @@ TEST(XmlEdit, AddElementWritesEmptyFormAndRewritesOnFirstChild) {
   ASSERT_TRUE(doc.IntoElement());
   ASSERT_TRUE(doc.FindElement(L"a"));
   ASSERT_TRUE(doc.AddElement(L"mid"));
-  EXPECT_EQ(doc.GetDocument(), std::wstring(kDecl) +
-                                   L"<root v=\"1\">\r\n<a/>\r\n<mid/>\r\n<b n=\"2\">x &lt; y &amp; z</b>\r\n</root>\r\n");
+  EXPECT_EQ(
+      doc.GetDocument(),
+      std::wstring(kDecl) +
+          L"<root v=\"1\">\r\n<a/>\r\n<mid/>\r\n<b n=\"2\">x &lt; y &amp; z</b>\r\n</root>\r\n");
   XmlDocument again;
   ASSERT_TRUE(again.SetDocument(doc.GetDocument().c_str()));
   ASSERT_TRUE(again.FindElement(L"root"));

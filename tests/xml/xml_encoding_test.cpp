@@ -48,8 +48,8 @@ std::string Utf32(const std::wstring& s, bool be, bool bom) {
 
 const std::string kUtf8 = "<r a=\"\xC3\xA9\xD0\x96\xE4\xB8\xAD\"><k n=\"1\"/></r>";
 
-std::wstring LoadText(const xmltest::TempDir& dir, const std::string& name, const std::string& bytes,
-                      XmlDocument& doc) {
+std::wstring LoadText(const xmltest::TempDir& dir, const std::string& name,
+                      const std::string& bytes, XmlDocument& doc) {
   xmltest::WriteBytes(dir.File(name), bytes);
   EXPECT_TRUE(doc.Load(dir.WFile(name))) << name;
   return doc.GetDocument();
@@ -126,12 +126,14 @@ TEST(XmlEncoding, DeclaredLatin1AndWindows1251) {
   ASSERT_TRUE(latin.SetAttribute(L"b", L"\x00FC\x4E2D"));  // the CJK character has no Latin-1 form
   ASSERT_TRUE(latin.Save(dir.WFile("l1_out.xml")));
   EXPECT_TRUE(Logged(latin, L"conversion_loss"));
-  EXPECT_EQ(xmltest::ReadBytes(dir.File("l1_out.xml")),
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r a=\"caf\xE9 \xA9\" b=\"\xFC?\"/>");
+  EXPECT_EQ(
+      xmltest::ReadBytes(dir.File("l1_out.xml")),
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r a=\"caf\xE9 \xA9\" b=\"\xFC?\"/>");
 
   XmlDocument cyr;
   std::string w1251 =
-      "<?xml version='1.0' encoding='windows-1251'?><profile name=\"\xCF\xF0\xEE\xF4\xE8\xEB\xFC\"/>";
+      "<?xml version='1.0' encoding='windows-1251'?><profile "
+      "name=\"\xCF\xF0\xEE\xF4\xE8\xEB\xFC\"/>";
   LoadText(dir, "cyr.xml", w1251, cyr);
   ASSERT_TRUE(cyr.FindElement(L"profile"));
   EXPECT_EQ(cyr.GetAttribute(L"name"), L"\x041F\x0440\x043E\x0444\x0438\x043B\x044C");
@@ -197,11 +199,11 @@ TEST(XmlEncoding, Utf8PiecesAtEveryOffsetDecodeAlike) {
       {"\0", 1, L""},
       {"\x80", 1, L"\xFFFD"},
       {"\xFF", 1, L"\xFFFD"},
-      {"\xC3z", 2, L"\xFFFDz"},             // a continuation byte missing
+      {"\xC3z", 2, L"\xFFFDz"},  // a continuation byte missing
       {"\xE4\xB8z", 3, L"\xFFFDz"},
-      {"\xC0\xAF", 2, L"\xFFFD"},           // overlong
-      {"\xED\xA0\x80", 3, L"\xFFFD"},       // a surrogate
-      {"\xF4\x90\x80\x80", 4, L"\xFFFD"},   // past U+10FFFF
+      {"\xC0\xAF", 2, L"\xFFFD"},          // overlong
+      {"\xED\xA0\x80", 3, L"\xFFFD"},      // a surrogate
+      {"\xF4\x90\x80\x80", 4, L"\xFFFD"},  // past U+10FFFF
   };
   std::string bytes = "<r>";
   std::wstring expected = L"<r>";
@@ -253,8 +255,8 @@ TEST(XmlEncoding, NameTable) {
   } cases[] = {{"Shift_JIS", L"\x3042"}, {"gb2312", L"\x4E2D"}, {"big5", L"\x4E2D"}};
   const char* bytes[] = {"\x82\xA0", "\xD6\xD0", "\xA4\xA4"};
   for (int i = 0; i < 3; ++i) {
-    std::string file = std::string("<?xml version=\"1.0\" encoding=\"") + cases[i].name + "\"?><r a=\"" +
-                       bytes[i] + "\"/>";
+    std::string file = std::string("<?xml version=\"1.0\" encoding=\"") + cases[i].name +
+                       "\"?><r a=\"" + bytes[i] + "\"/>";
     XmlDocument d;
     LoadText(dir, "n.xml", file, d);
     ASSERT_TRUE(d.FindElement(L"r")) << cases[i].name;
@@ -367,7 +369,8 @@ TEST(XmlEncoding, TruncatedAndBinaryFilesLoadOrFailCleanly) {
     seed = seed * 1103515245u + 12345u;
     binary += static_cast<char>(seed >> 24);
   }
-  for (const char* prefix : {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "<", "<?xml encoding='utf-32'?>"}) {
+  for (const char* prefix :
+       {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "<", "<?xml encoding='utf-32'?>"}) {
     XmlDocument doc;
     xmltest::WriteBytes(dir.File("bin.xml"), prefix + binary);
     EXPECT_TRUE(doc.Load(dir.WFile("bin.xml")));

@@ -5,10 +5,11 @@ using xmltest::Logged;
 
 TEST(XmlParse, WellFormedDocumentNavigates) {
   XmlDocument doc;
-  ASSERT_TRUE(doc.SetDocument(
-      L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c -->\r\n<config>\r\n"
-      L"  <software name=\"Vantor\" version='1.2'/>\r\n  <device id=\"1\"><page n=\"a\"/></device>\r\n"
-      L"</config>\r\n"));
+  ASSERT_TRUE(
+      doc.SetDocument(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c -->\r\n<config>\r\n"
+                      L"  <software name=\"Vantor\" version='1.2'/>\r\n  <device id=\"1\"><page "
+                      L"n=\"a\"/></device>\r\n"
+                      L"</config>\r\n"));
   EXPECT_TRUE(doc.IsWellFormed());
   EXPECT_EQ(doc.GetResult(), L"");
   ASSERT_TRUE(doc.FindElement(L"config"));
@@ -82,7 +83,8 @@ TEST(XmlParse, AttributeDecoding) {
   XmlDocument doc;
   ASSERT_TRUE(doc.SetDocument(
       L"<a amp=\"x &amp; y\" hex=\"&#x41;&#X42;\" dec=\"&#67;&#1046;\" unk=\"&bogus; &amp\" "
-      L"big=\"&#x1F600;\" zero=\"&#0;\" lt='&lt;&gt;&quot;&apos;' ent=\"&eacute;&Eacute;&copy;&EURO;\" "
+      L"big=\"&#x1F600;\" zero=\"&#0;\" lt='&lt;&gt;&quot;&apos;' "
+      L"ent=\"&eacute;&Eacute;&copy;&EURO;\" "
       L"gt='a>b' nq=\"&#;&#x;&;\" long=\"&abcdefghij;\"/>"));
   ASSERT_TRUE(doc.FindElement(L"a"));
   EXPECT_EQ(doc.GetAttribute(L"amp"), L"x & y");

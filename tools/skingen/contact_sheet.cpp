@@ -67,8 +67,8 @@ const NamedSurface* Find(const SkinSet& skins, const std::string& name) {
 }
 
 // Picture `index` of a skin whose pictures lie side by side, at (x, y).
-void Place(cairo_t* cr, const SkinSet& skins, const std::string& name, double x, double y, int index = 0,
-           int count = 1) {
+void Place(cairo_t* cr, const SkinSet& skins, const std::string& name, double x, double y,
+           int index = 0, int count = 1) {
   const NamedSurface* picture = Find(skins, name);
   if (!picture) return;
   const int w = cairo_image_surface_get_width(picture->surface) / count;
@@ -110,7 +110,10 @@ cairo_surface_t* WindowPreview(const SkinSet& skins) {
   for (int i = 0; i < 3; ++i) {
     Place(cr, skins, tabs[i], 0, 110 + 80 * i, i == 0 ? 2 : i == 1 ? 1 : 0, 3);
     DrawText(cr, titles[i], 0, 110 + 80 * i + 52, 80, 20, 12, i == 0 ? theme::kAccent : 0xADADAD,
-             Align::kCentre, false, i == 0 ? "zh-cn" : i == 1 ? "ru" : "ja");
+             Align::kCentre, false,
+             i == 0   ? "zh-cn"
+             : i == 1 ? "ru"
+                      : "ja");
   }
   Place(cr, skins, "icon/tab_config.png", 0, 720 - 106, 0, 3);
   Place(cr, skins, "kb_vantor_k1_68.png", 196, 120);
@@ -159,7 +162,8 @@ bool WriteContactSheet(const SkinSet& skins, const std::string& path) {
   // Flow the tiles into rows.
   std::vector<std::vector<Tile>> rows(1);
   int row_width = kPad;
-  NamedSurface preview{"window preview (rough, for judging the skins together)", WindowPreview(skins), false};
+  NamedSurface preview{"window preview (rough, for judging the skins together)",
+                       WindowPreview(skins), false};
   std::vector<const NamedSurface*> all{&preview};
   for (const NamedSurface& picture : skins.Pictures()) all.push_back(&picture);
   for (const NamedSurface* picture_ptr : all) {

@@ -36,7 +36,8 @@ cairo_surface_t* DrawLoadingFrame(int size, int frames, int index) {
     const int behind = (index - i + frames) % frames;  // 0 = the head
     const double alpha = std::max(0.15, 1.0 - behind / double(frames) * 1.2);
     const double radius = dot * (behind == 0 ? 1.25 : 1.0);
-    cairo_arc(cr, centre + ring * std::cos(angle), centre + ring * std::sin(angle), radius, 0, 2 * M_PI);
+    cairo_arc(cr, centre + ring * std::cos(angle), centre + ring * std::sin(angle), radius, 0,
+              2 * M_PI);
     SetColour(cr, theme::kAccent, alpha);
     cairo_fill(cr);
   }

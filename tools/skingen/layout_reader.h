@@ -41,18 +41,26 @@ inline std::string DecodeEntities(const std::string& text) {
       out += it->second;
     } else if (entity.size() > 1 && entity[0] == '#') {
       const bool hex = entity[1] == 'x' || entity[1] == 'X';
-      const unsigned long code = std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
-      if (code == 0 || code > 0x10FFFF) { out += text[i]; continue; }
+      const unsigned long code =
+          std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
+      if (code == 0 || code > 0x10FFFF) {
+        out += text[i];
+        continue;
+      }
       if (code < 0x80) {  // UTF-8 encoding of the code point
         out += char(code);
       } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6)); out += char(0x80 | (code & 0x3F));
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
       } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12)); out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
       } else {
-        out += char(0xF0 | (code >> 18)); out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F)); out += char(0x80 | (code & 0x3F));
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
       }
     } else {
       out += text[i];
@@ -70,7 +78,8 @@ inline std::map<std::string, std::string> Attributes(const std::string& body) {
   while (i < body.size()) {
     while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
     const std::size_t name_start = i;
-    while (i < body.size() && body[i] != '=' && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+    while (i < body.size() && body[i] != '=' && !std::isspace(static_cast<unsigned char>(body[i])))
+      ++i;
     const std::string name = body.substr(name_start, i - name_start);
     while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
     if (i >= body.size() || body[i] != '=') break;
@@ -146,8 +155,9 @@ inline bool ReadLayoutPicture(const std::string& path, LayoutPicture* out, std::
     std::size_t end = at + 1;
     char quote = 0;
     for (; end < text.size(); ++end) {
-      if (quote) { if (text[end] == quote) quote = 0; }
-      else if (text[end] == '"' || text[end] == '\'') quote = text[end];
+      if (quote) {
+        if (text[end] == quote) quote = 0;
+      } else if (text[end] == '"' || text[end] == '\'') quote = text[end];
       else if (text[end] == '>') break;
     }
     if (end >= text.size()) break;
@@ -177,8 +187,10 @@ inline bool ReadLayoutPicture(const std::string& path, LayoutPicture* out, std::
       key.name = attributes["name"];
       std::stringstream rect(attributes["rect"]);
       std::string x, y, w, h;
-      std::getline(rect, x, '#'); std::getline(rect, y, '#');
-      std::getline(rect, w, '#'); std::getline(rect, h, '#');
+      std::getline(rect, x, '#');
+      std::getline(rect, y, '#');
+      std::getline(rect, w, '#');
+      std::getline(rect, h, '#');
       if (Number(x, kMaxPictureSide, &key.x) && Number(y, kMaxPictureSide, &key.y) &&
           Number(w, kMaxPictureSide, &key.w) && Number(h, kMaxPictureSide, &key.h) && key.w > 0 &&
           key.h > 0)

@@ -11,10 +11,10 @@ namespace skingen {
 using Painter = void (*)(cairo_t* cr, const SkinImage& image);
 using PainterTable = std::map<std::string, Painter>;
 
-void AddFramePainters(PainterTable& table);    // window frame, tabs, battery, device list
-void AddControlPainters(PainterTable& table);  // buttons, edits, sliders, scroll bars, tips
-void AddLightingPainters(PainterTable& table); // direction and colour buttons, colour wheel
-void AddIconPainters(PainterTable& table);     // image buttons and key function icons
+void AddFramePainters(PainterTable& table);     // window frame, tabs, battery, device list
+void AddControlPainters(PainterTable& table);   // buttons, edits, sliders, scroll bars, tips
+void AddLightingPainters(PainterTable& table);  // direction and colour buttons, colour wheel
+void AddIconPainters(PainterTable& table);      // image buttons and key function icons
 
 // The brand mark (the logo's "V"), also used by the program icon.
 void PaintBrandMark(cairo_t* cr, double x, double y, double size);

@@ -53,12 +53,12 @@ std::string EncodeIcoBitmap(cairo_surface_t* surface) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int mask_stride = ((w + 31) / 32) * 4;
   std::string out;
-  PutU32(out, 40);                    // header size
+  PutU32(out, 40);  // header size
   PutU32(out, static_cast<std::uint32_t>(w));
   PutU32(out, static_cast<std::uint32_t>(2 * h));  // colour rows and mask rows
-  PutU16(out, 1);                     // planes
-  PutU16(out, 32);                    // bits per pixel
-  PutU32(out, 0);                     // no compression
+  PutU16(out, 1);                                  // planes
+  PutU16(out, 32);                                 // bits per pixel
+  PutU32(out, 0);                                  // no compression
   PutU32(out, static_cast<std::uint32_t>(w * h * 4 + mask_stride * h));
   for (int i = 0; i < 4; ++i) PutU32(out, 0);  // resolution, palette
   std::string mask(static_cast<std::size_t>(mask_stride) * h, '\0');
@@ -69,7 +69,9 @@ std::string EncodeIcoBitmap(cairo_surface_t* surface) {
       const std::uint32_t p = pixels[x];
       const std::uint32_t a = p >> 24;
       // Cairo keeps premultiplied colour; ICO wants it straight.
-      auto straight = [a](std::uint32_t c) { return a ? static_cast<char>((c * 255 + a / 2) / a) : char(0); };
+      auto straight = [a](std::uint32_t c) {
+        return a ? static_cast<char>((c * 255 + a / 2) / a) : char(0);
+      };
       out += straight(p & 0xFF);
       out += straight((p >> 8) & 0xFF);
       out += straight((p >> 16) & 0xFF);

@@ -131,8 +131,8 @@ inline constexpr int kLoadingGifSize = 100;
 inline constexpr int kLoadingGifFrames = 12;
 
 // Files beside the executable rather than in the theme folder.
-inline constexpr const char* kProgramIcon = "Vantor.ico";    // tray and window icon
-inline constexpr const char* kDesktopIcon = "Vantor.png";    // desktop entries
+inline constexpr const char* kProgramIcon = "Vantor.ico";            // tray and window icon
+inline constexpr const char* kDesktopIcon = "Vantor.png";            // desktop entries
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};  // entries of Vantor.ico
 
 // The theme folder below the program folder.

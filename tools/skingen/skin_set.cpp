@@ -23,7 +23,8 @@ std::vector<std::string> LayoutFiles(const std::string& folder, std::vector<std:
   }
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) files.push_back(folder + "/" + name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+      files.push_back(folder + "/" + name);
   }
   closedir(dir);
   std::sort(files.begin(), files.end());
@@ -88,7 +89,8 @@ bool SkinSet::Render(const std::string& layouts_folder, std::vector<std::string>
     }
     Add(layout.image, DrawKeyboardPicture(layout), true);
   }
-  Add(std::string(kLoadingGif) + " (frame 0)", DrawLoadingFrame(kLoadingGifSize, kLoadingGifFrames, 0), false);
+  Add(std::string(kLoadingGif) + " (frame 0)",
+      DrawLoadingFrame(kLoadingGifSize, kLoadingGifFrames, 0), false);
   Add(std::string(kProgramIcon) + " sizes", DrawIconStrip(), false);
   return errors->size() == errors_before;
 }

@@ -26,7 +26,8 @@ void ButtonPlate(cairo_t* cr, int state, double w, double h, double radius) {
 }
 
 void PaintApply(cairo_t* cr, const SkinImage& image) {
-  ForEachCell(cr, image, [](cairo_t* c, int state, double w, double h) { ButtonPlate(c, state, w, h, 5); });
+  ForEachCell(cr, image,
+              [](cairo_t* c, int state, double w, double h) { ButtonPlate(c, state, w, h, 5); });
 }
 
 // Check and radio marks: pictures 0-3 unchecked, 4-7 checked, each normal, hover,
@@ -40,10 +41,15 @@ struct MarkLook {
 MarkLook CheckMarkLook(int picture) {
   const bool checked = picture >= 4;
   switch (picture & 3) {
-    case 1: return checked ? MarkLook{0x3DBBFF, 0x7FD3FF, kWhite} : MarkLook{0x0B2440, kAccent, kWhite};
-    case 2: return checked ? MarkLook{kAccentDeep, kAccent, kWhite} : MarkLook{0x0B3358, kAccent, kWhite};
-    case 3: return checked ? MarkLook{0x2A3440, 0x2A3440, 0x5A6470} : MarkLook{kDisabledFill, kDisabledLine, 0};
-    default: return checked ? MarkLook{kAccent, kAccent, kWhite} : MarkLook{kEditBack, 0x3A4C66, kWhite};
+    case 1:
+      return checked ? MarkLook{0x3DBBFF, 0x7FD3FF, kWhite} : MarkLook{0x0B2440, kAccent, kWhite};
+    case 2:
+      return checked ? MarkLook{kAccentDeep, kAccent, kWhite} : MarkLook{0x0B3358, kAccent, kWhite};
+    case 3:
+      return checked ? MarkLook{0x2A3440, 0x2A3440, 0x5A6470}
+                     : MarkLook{kDisabledFill, kDisabledLine, 0};
+    default:
+      return checked ? MarkLook{kAccent, kAccent, kWhite} : MarkLook{kEditBack, 0x3A4C66, kWhite};
   }
 }
 
@@ -93,8 +99,12 @@ void PaintCombo(cairo_t* cr, const SkinImage& image) {
     SetColour(c, line, 0.6);
     cairo_rectangle(c, w - 34, 6, 1, h - 12);
     cairo_fill(c);
-    const Rgb arrow = disabled ? kDisabledGlyph : state == 0 ? kText : state == 1 ? kWhite : kAccent;
-    DrawGlyph(c, state == 2 ? Glyph::kChevronUp : Glyph::kChevronDown, w - 28, (h - 18) / 2, 18, arrow);
+    const Rgb arrow = disabled     ? kDisabledGlyph
+                      : state == 0 ? kText
+                      : state == 1 ? kWhite
+                                   : kAccent;
+    DrawGlyph(c, state == 2 ? Glyph::kChevronUp : Glyph::kChevronDown, w - 28, (h - 18) / 2, 18,
+              arrow);
   });
 }
 
@@ -103,19 +113,25 @@ void PaintEdit(cairo_t* cr, const SkinImage& image) {
   ForEachCell(cr, image, [](cairo_t* c, int state, double w, double h) {
     const bool disabled = state == 3;
     FillRoundedBox(c, 0, 0, w, h, 3, disabled ? kDisabledFill : kEditBack);
-    const Rgb line = disabled ? kDisabledLine : state == 0 ? 0x33445C : state == 1 ? 0x5DA9D8 : kAccent;
+    const Rgb line = disabled     ? kDisabledLine
+                     : state == 0 ? 0x33445C
+                     : state == 1 ? 0x5DA9D8
+                                  : kAccent;
     StrokeRoundedBox(c, 0, 0, w, h, 3, line);
   });
 }
 
 void PaintSpin(cairo_t* cr, const SkinImage& image, Glyph glyph) {
   ForEachCell(cr, image, [glyph](cairo_t* c, int state, double w, double h) {
-    if (state == 1 || state == 2) FillRoundedBox(c, 0, 0, w, h, 2, state == 1 ? kRaisedHover : kAccentDeep);
+    if (state == 1 || state == 2)
+      FillRoundedBox(c, 0, 0, w, h, 2, state == 1 ? kRaisedHover : kAccentDeep);
     DrawGlyph(c, glyph, (w - 14) / 2, (h - 14) / 2, 14, GlyphColour(state));
   });
 }
 void PaintSpinUp(cairo_t* cr, const SkinImage& image) { PaintSpin(cr, image, Glyph::kChevronUp); }
-void PaintSpinDown(cairo_t* cr, const SkinImage& image) { PaintSpin(cr, image, Glyph::kChevronDown); }
+void PaintSpinDown(cairo_t* cr, const SkinImage& image) {
+  PaintSpin(cr, image, Glyph::kChevronDown);
+}
 
 // Slider track: row 0 the filled part, row 1 the empty part.
 void PaintSliderTrack(cairo_t* cr, const SkinImage& image) {
@@ -150,16 +166,12 @@ void PaintThumb(cairo_t* cr, const SkinImage& image) {
 
 // Vertical bar: picture 0 the track, 1 thumb under the pointer, 2 thumb at rest,
 // 3 thumb dragged; each drawn with 6-pixel caps.
-Rgb ScrollThumb(int picture) {
-  return picture == 1 ? 0x4F7FAE : picture == 3 ? kAccent : 0x34445A;
-}
+Rgb ScrollThumb(int picture) { return picture == 1 ? 0x4F7FAE : picture == 3 ? kAccent : 0x34445A; }
 
 void PaintScrollV(cairo_t* cr, const SkinImage& image) {
   ForEachCell(cr, image, [](cairo_t* c, int picture, double w, double h) {
-    if (picture == 0)
-      FillRoundedBox(c, 1, 0, w - 2, h, 3, 0x121A26);
-    else
-      FillRoundedBox(c, 1, 0, w - 2, h, 3, ScrollThumb(picture));
+    if (picture == 0) FillRoundedBox(c, 1, 0, w - 2, h, 3, 0x121A26);
+    else FillRoundedBox(c, 1, 0, w - 2, h, 3, ScrollThumb(picture));
   });
 }
 
@@ -212,9 +224,15 @@ void PaintTriangle(cairo_t* cr, double x1, double y1, double x2, double y2, doub
   SetColour(cr, kTipBack);
   cairo_fill(cr);
 }
-void PaintArrowLeft(cairo_t* cr, const SkinImage& i) { PaintTriangle(cr, i.Width(), 0, i.Width(), i.Height(), 0, i.Height() / 2.0); }
-void PaintArrowRight(cairo_t* cr, const SkinImage& i) { PaintTriangle(cr, 0, 0, 0, i.Height(), i.Width(), i.Height() / 2.0); }
-void PaintArrowTop(cairo_t* cr, const SkinImage& i) { PaintTriangle(cr, 0, i.Height(), i.Width(), i.Height(), i.Width() / 2.0, 0); }
+void PaintArrowLeft(cairo_t* cr, const SkinImage& i) {
+  PaintTriangle(cr, i.Width(), 0, i.Width(), i.Height(), 0, i.Height() / 2.0);
+}
+void PaintArrowRight(cairo_t* cr, const SkinImage& i) {
+  PaintTriangle(cr, 0, 0, 0, i.Height(), i.Width(), i.Height() / 2.0);
+}
+void PaintArrowTop(cairo_t* cr, const SkinImage& i) {
+  PaintTriangle(cr, 0, i.Height(), i.Width(), i.Height(), i.Width() / 2.0, 0);
+}
 
 // Layer buttons: "_p" for the selected layer (accent), "_n" for the other.
 void PaintLayerSelected(cairo_t* cr, const SkinImage& image) {

@@ -18,7 +18,8 @@ void PaintBackground(cairo_t* cr, const SkinImage& image) {
   SetColour(cr, kBackground);
   cairo_paint(cr);
   // A faint accent glow behind the keyboard area and a darker floor.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.55, h * 0.45, 0, w * 0.55, h * 0.45, w * 0.55);
+  cairo_pattern_t* glow =
+      cairo_pattern_create_radial(w * 0.55, h * 0.45, 0, w * 0.55, h * 0.45, w * 0.55);
   cairo_pattern_add_color_stop_rgba(glow, 0, 0x10 / 255.0, 0xA8 / 255.0, 0xFD / 255.0, 0.07);
   cairo_pattern_add_color_stop_rgba(glow, 1, 0x10 / 255.0, 0xA8 / 255.0, 0xFD / 255.0, 0.0);
   cairo_set_source(cr, glow);
@@ -85,9 +86,15 @@ void PaintSystemButton(cairo_t* cr, const SkinImage& image, Glyph glyph, Rgb hov
   });
 }
 
-void PaintClose(cairo_t* cr, const SkinImage& image) { PaintSystemButton(cr, image, Glyph::kClose, kDanger); }
-void PaintMinimise(cairo_t* cr, const SkinImage& image) { PaintSystemButton(cr, image, Glyph::kMinimise, kRaisedHover); }
-void PaintWebsite(cairo_t* cr, const SkinImage& image) { PaintSystemButton(cr, image, Glyph::kGlobe, kRaisedHover); }
+void PaintClose(cairo_t* cr, const SkinImage& image) {
+  PaintSystemButton(cr, image, Glyph::kClose, kDanger);
+}
+void PaintMinimise(cairo_t* cr, const SkinImage& image) {
+  PaintSystemButton(cr, image, Glyph::kMinimise, kRaisedHover);
+}
+void PaintWebsite(cairo_t* cr, const SkinImage& image) {
+  PaintSystemButton(cr, image, Glyph::kGlobe, kRaisedHover);
+}
 
 // Battery: a 2-pixel outline whose inside runs from x 2 to 39 (the level
 // segments land at x 3 ... 38) and a nub on the right.
@@ -123,8 +130,12 @@ void PaintModeIcon(cairo_t* cr, const SkinImage& image, Glyph glyph, const char*
   DrawGlyph(cr, glyph, 0, 2, 18, kAccent);
   DrawText(cr, label, 18, 0, image.Width() - 18, image.Height(), 10, kText, Align::kCentre, true);
 }
-void PaintModeUsb(cairo_t* cr, const SkinImage& image) { PaintModeIcon(cr, image, Glyph::kUsb, "USB"); }
-void PaintMode24g(cairo_t* cr, const SkinImage& image) { PaintModeIcon(cr, image, Glyph::kWireless, "2.4G"); }
+void PaintModeUsb(cairo_t* cr, const SkinImage& image) {
+  PaintModeIcon(cr, image, Glyph::kUsb, "USB");
+}
+void PaintMode24g(cairo_t* cr, const SkinImage& image) {
+  PaintModeIcon(cr, image, Glyph::kWireless, "2.4G");
+}
 
 // Device row, stretched as a nine-grid with corner 12: picture 0 offline, 1 connected.
 void PaintDeviceState(cairo_t* cr, const SkinImage& image) {
@@ -166,10 +177,18 @@ void PaintTabConfig(cairo_t* cr, const SkinImage& image) { PaintTab(cr, image, G
 void PaintPageIcon(cairo_t* cr, const SkinImage& image, Glyph glyph) {
   DrawGlyph(cr, glyph, 2, 2, image.Width() - 4, kAccent);
 }
-void PaintPageKeyboard(cairo_t* cr, const SkinImage& image) { PaintPageIcon(cr, image, Glyph::kKeyboard); }
-void PaintPageMacro(cairo_t* cr, const SkinImage& image) { PaintPageIcon(cr, image, Glyph::kMacro); }
-void PaintPageLight(cairo_t* cr, const SkinImage& image) { PaintPageIcon(cr, image, Glyph::kLight); }
-void PaintPageConfig(cairo_t* cr, const SkinImage& image) { PaintPageIcon(cr, image, Glyph::kGear); }
+void PaintPageKeyboard(cairo_t* cr, const SkinImage& image) {
+  PaintPageIcon(cr, image, Glyph::kKeyboard);
+}
+void PaintPageMacro(cairo_t* cr, const SkinImage& image) {
+  PaintPageIcon(cr, image, Glyph::kMacro);
+}
+void PaintPageLight(cairo_t* cr, const SkinImage& image) {
+  PaintPageIcon(cr, image, Glyph::kLight);
+}
+void PaintPageConfig(cairo_t* cr, const SkinImage& image) {
+  PaintPageIcon(cr, image, Glyph::kGear);
+}
 
 }  // namespace
 

@@ -19,9 +19,13 @@ void PaintImageButton(cairo_t* cr, const SkinImage& image, Glyph glyph, double g
 }
 
 template <Glyph G>
-void ProfileButton(cairo_t* cr, const SkinImage& image) { PaintImageButton(cr, image, G, 18); }
+void ProfileButton(cairo_t* cr, const SkinImage& image) {
+  PaintImageButton(cr, image, G, 18);
+}
 template <Glyph G>
-void RecordButton(cairo_t* cr, const SkinImage& image) { PaintImageButton(cr, image, G, 14); }
+void RecordButton(cairo_t* cr, const SkinImage& image) {
+  PaintImageButton(cr, image, G, 14);
+}
 
 // Key function icons are drawn at 20 x 20 over the picker's cells.
 template <Glyph G>

@@ -42,12 +42,25 @@ Rgb Hsv(double h, double s, double v) {
   const double x = c * (1 - std::fabs(std::fmod(h / 60.0, 2.0) - 1));
   const double m = v - c;
   double r = 0, g = 0, b = 0;
-  if (h < 60) { r = c; g = x; }
-  else if (h < 120) { r = x; g = c; }
-  else if (h < 180) { g = c; b = x; }
-  else if (h < 240) { g = x; b = c; }
-  else if (h < 300) { r = x; b = c; }
-  else { r = c; b = x; }
+  if (h < 60) {
+    r = c;
+    g = x;
+  } else if (h < 120) {
+    r = x;
+    g = c;
+  } else if (h < 180) {
+    g = c;
+    b = x;
+  } else if (h < 240) {
+    g = x;
+    b = c;
+  } else if (h < 300) {
+    r = x;
+    b = c;
+  } else {
+    r = c;
+    b = x;
+  }
   auto byte = [m](double v) { return static_cast<Rgb>(std::lround((v + m) * 255)); };
   return byte(r) << 16 | byte(g) << 8 | byte(b);
 }
@@ -60,8 +73,8 @@ void PaintSwatch(cairo_t* cr, const SkinImage& image, std::initializer_list<Rgb>
     for (Rgb rgb : stops) {
       const Rgb shown = state == 3 ? Mix(rgb, 0x20252C, 0.7) : rgb;
       cairo_pattern_add_color_stop_rgb(pattern, double(i++) / (stops.size() - 1),
-                                       ((shown >> 16) & 0xFF) / 255.0, ((shown >> 8) & 0xFF) / 255.0,
-                                       (shown & 0xFF) / 255.0);
+                                       ((shown >> 16) & 0xFF) / 255.0,
+                                       ((shown >> 8) & 0xFF) / 255.0, (shown & 0xFF) / 255.0);
     }
     RoundedRect(c, 0, 0, w, h, 3);
     cairo_set_source(c, pattern);
@@ -112,7 +125,8 @@ void PaintWheel(cairo_t* cr, const SkinImage& image) {
       const Rgb rgb = Hsv(std::fmod(hue, 360.0), std::min(d / radius, 1.0), 1.0);
       const auto a = static_cast<std::uint32_t>(std::lround(coverage * 255));
       auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = a << 24 | pre((rgb >> 16) & 0xFF) << 16 | pre((rgb >> 8) & 0xFF) << 8 | pre(rgb & 0xFF);
+      row[x] =
+          a << 24 | pre((rgb >> 16) & 0xFF) << 16 | pre((rgb >> 8) & 0xFF) << 8 | pre(rgb & 0xFF);
     }
   }
   cairo_surface_mark_dirty(wheel);

@@ -9,8 +9,8 @@ namespace skingen::theme {
 inline constexpr Rgb kBackground = 0x090D13;
 inline constexpr Rgb kAccent = 0x10A8FD;
 inline constexpr Rgb kAccentDeep = 0x0A6FA9;
-inline constexpr Rgb kArea = 0x051325;     // CArea colour, COLORREF 0x251305
-inline constexpr Rgb kEditBack = 0x061835; // edit background, COLORREF 0x351806
+inline constexpr Rgb kArea = 0x051325;      // CArea colour, COLORREF 0x251305
+inline constexpr Rgb kEditBack = 0x061835;  // edit background, COLORREF 0x351806
 inline constexpr Rgb kPanel = 0x111824;
 inline constexpr Rgb kRaised = 0x1A2433;
 inline constexpr Rgb kRaisedHover = 0x223550;

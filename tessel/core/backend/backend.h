@@ -16,11 +16,11 @@
 // What kind of native window to make. Every toolkit window is borderless; the kind only
 // tells the desktop how to treat it.
 struct NativeWindowSpec {
-  MRect rect;             // screen rectangle (outer = client: no frame)
+  MRect rect;  // screen rectangle (outer = client: no frame)
   std::wstring title;
-  bool tool = false;      // tool window: no taskbar entry
+  bool tool = false;        // tool window: no taskbar entry
   bool popup_menu = false;  // transient popup (menu, drop-down list)
-  bool tooltip = false;   // never takes the focus
+  bool tooltip = false;     // never takes the focus
   bool topmost = false;
   HWND owner = nullptr;
 };

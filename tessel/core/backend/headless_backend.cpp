@@ -156,7 +156,8 @@ void HeadlessBackend::Button(HWND hwnd, UINT message, int x, int y, unsigned set
   {
     std::lock_guard guard(lock_);
     auto it = windows_.find(hwnd);
-    if (it != windows_.end()) cursor_pos_ = MPoint(it->second.rect.left + x, it->second.rect.top + y);
+    if (it != windows_.end())
+      cursor_pos_ = MPoint(it->second.rect.left + x, it->second.rect.top + y);
     buttons_ = (buttons_ | set) & ~clear;
   }
   Queue(hwnd, message, Flags(), MakeLParam(x, y));
@@ -192,7 +193,8 @@ void HeadlessBackend::Wheel(HWND hwnd, int x, int y, int delta) {
     if (it != windows_.end()) screen = MPoint(it->second.rect.left + x, it->second.rect.top + y);
     cursor_pos_ = screen;
   }
-  Queue(hwnd, WM_MOUSEWHEEL, MakeWParam(static_cast<unsigned>(Flags()), static_cast<unsigned>(delta)),
+  Queue(hwnd, WM_MOUSEWHEEL,
+        MakeWParam(static_cast<unsigned>(Flags()), static_cast<unsigned>(delta)),
         MakeLParam(screen.x, screen.y));
 }
 
@@ -213,10 +215,13 @@ void HeadlessBackend::KeyUp(HWND hwnd, int vk) {
     alt = keys_[VK_MENU];
     if (vk >= 0 && vk < 256) keys_[vk] = false;
   }
-  Queue(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+  Queue(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk),
+        static_cast<LPARAM>(0xC0000001u));
 }
 
-void HeadlessBackend::Char(HWND hwnd, wchar_t ch) { Queue(hwnd, WM_CHAR, static_cast<WPARAM>(ch), 1); }
+void HeadlessBackend::Char(HWND hwnd, wchar_t ch) {
+  Queue(hwnd, WM_CHAR, static_cast<WPARAM>(ch), 1);
+}
 void HeadlessBackend::MouseLeave(HWND hwnd) { Queue(hwnd, 0, 0, 0, 1); }
 void HeadlessBackend::Activate(HWND hwnd, bool active) {
   Queue(hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);

@@ -55,7 +55,8 @@ class TESSEL_API HeadlessBackend : public Backend {
   // ---- Desktop ----------------------------------------------------------------------------------
   void SetWorkArea(const MRect& rect) { work_area_ = rect; }
 
-  // ---- Synthetic input (client coordinates of the window unless said otherwise) -------------------
+  // ---- Synthetic input (client coordinates of the window unless said otherwise)
+  // -------------------
   void MouseMove(HWND hwnd, int x, int y);
   void LButtonDown(HWND hwnd, int x, int y);
   void LButtonUp(HWND hwnd, int x, int y);
@@ -79,7 +80,8 @@ class TESSEL_API HeadlessBackend : public Backend {
   // Releases the left button at a screen point (over whatever window is there now).
   void LButtonUpAt(MPoint screen);
 
-  // ---- What the windows show -----------------------------------------------------------------------
+  // ---- What the windows show
+  // -----------------------------------------------------------------------
   struct WindowState {
     MRect rect;
     std::wstring title;

@@ -31,10 +31,14 @@ int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   switch (key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
     case SDLK_PAGEUP: return VK_PRIOR;
@@ -111,9 +115,9 @@ bool SdlBackend::CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) {
   if (spec.tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
   if (spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const std::string title = Utf8FromWide(spec.title);
-  SDL_Window* w = SDL_CreateWindow(title.c_str(), spec.rect.left, spec.rect.top,
-                                   std::max(1, spec.rect.Width()), std::max(1, spec.rect.Height()),
-                                   flags);
+  SDL_Window* w =
+      SDL_CreateWindow(title.c_str(), spec.rect.left, spec.rect.top, std::max(1, spec.rect.Width()),
+                       std::max(1, spec.rect.Height()), flags);
   if (w == nullptr) return false;
   windows_[hwnd] = w;
   by_id_[SDL_GetWindowID(w)] = hwnd;
@@ -198,9 +202,9 @@ void SdlBackend::SetNativeFocus(HWND hwnd) {
 void SdlBackend::SetNativeCapture(HWND, bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
 void SdlBackend::SetNativeCursor(CursorKind kind) {
-  static const SDL_SystemCursor map[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+  static const SDL_SystemCursor map[] = {SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_WAIT,
                                          SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEWE,
-                                         SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_HAND,
+                                         SDL_SYSTEM_CURSOR_SIZENS,    SDL_SYSTEM_CURSOR_HAND,
                                          SDL_SYSTEM_CURSOR_ARROW};
   const int k = static_cast<int>(kind);
   if (k < 0 || k > 6) return;
@@ -233,8 +237,9 @@ bool SdlBackend::Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, 
   const int ss = cairo_image_surface_get_stride(frame);
   const uint8_t* src = cairo_image_surface_get_data(frame);
   const MRect bounds(0, 0, std::min(fw, screen->w), std::min(fh, screen->h));
-  const bool same_layout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000 &&
-                           screen->format->Gmask == 0x0000FF00 && screen->format->Bmask == 0x000000FF;
+  const bool same_layout =
+      screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000 &&
+      screen->format->Gmask == 0x0000FF00 && screen->format->Bmask == 0x000000FF;
   SDL_Rect sdl_rects[64];
   int n = 0;
   MRect all;
@@ -248,8 +253,8 @@ bool SdlBackend::Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, 
       for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(dst + y * screen->pitch + r.left * 4, src + y * ss + r.left * 4, r.Width() * 4);
     } else {
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, src + r.top * ss + r.left * 4,
-                        ss, screen->format->format,
+      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888,
+                        src + r.top * ss + r.left * 4, ss, screen->format->format,
                         static_cast<uint8_t*>(screen->pixels) + r.top * screen->pitch +
                             r.left * screen->format->BytesPerPixel,
                         screen->pitch);
@@ -314,7 +319,7 @@ void SdlBackend::Wake() {
 void SdlBackend::WaitEvents(int timeout_ms, BackendSink& sink) {
   if (!ready_) return;
   SDL_Event e;
-  int got = timeout_ms == 0 ? SDL_PollEvent(&e)
+  int got = timeout_ms == 0  ? SDL_PollEvent(&e)
             : timeout_ms < 0 ? SDL_WaitEvent(&e)
                              : SDL_WaitEventTimeout(&e, timeout_ms);
   while (got) {
@@ -327,8 +332,9 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       HWND h = FromId(e.motion.windowID);
-      if (h) sink.OnNativeMessage(h, WM_MOUSEMOVE, ButtonFlags(e.motion.state),
-                                  MakeLParam(e.motion.x, e.motion.y));
+      if (h)
+        sink.OnNativeMessage(h, WM_MOUSEMOVE, ButtonFlags(e.motion.state),
+                             MakeLParam(e.motion.x, e.motion.y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -349,8 +355,9 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
         m = dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       else if (e.button.button == SDL_BUTTON_MIDDLE)
         m = dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      if (m) sink.OnNativeMessage(h, m, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
-                                  MakeLParam(e.button.x, e.button.y));
+      if (m)
+        sink.OnNativeMessage(h, m, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
+                             MakeLParam(e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -359,10 +366,11 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
       int y = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
       const MPoint p = GetCursorPos();
-      sink.OnNativeMessage(h, WM_MOUSEWHEEL,
-                           MakeWParam(static_cast<unsigned>(ButtonFlags(SDL_GetMouseState(nullptr, nullptr))),
-                                      static_cast<unsigned>(y * WHEEL_DELTA)),
-                           MakeLParam(p.x, p.y));
+      sink.OnNativeMessage(
+          h, WM_MOUSEWHEEL,
+          MakeWParam(static_cast<unsigned>(ButtonFlags(SDL_GetMouseState(nullptr, nullptr))),
+                     static_cast<unsigned>(y * WHEEL_DELTA)),
+          MakeLParam(p.x, p.y));
       break;
     }
     case SDL_KEYDOWN:
@@ -390,9 +398,7 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
       HWND h = FromId(e.window.windowID);
       if (!h) break;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-          sink.OnNativeExpose(h);
-          break;
+        case SDL_WINDOWEVENT_EXPOSED: sink.OnNativeExpose(h); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
           SDL_Window* w = GetSdlWindow(h);
           // Without a window manager every shown window gets the focus, tooltips included;
@@ -412,12 +418,8 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
           sink.OnNativeMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
           break;
         }
-        case SDL_WINDOWEVENT_LEAVE:
-          sink.OnNativeMouseLeave(h);
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          sink.OnNativeMessage(h, WM_CLOSE, 0, 0);
-          break;
+        case SDL_WINDOWEVENT_LEAVE: sink.OnNativeMouseLeave(h); break;
+        case SDL_WINDOWEVENT_CLOSE: sink.OnNativeMessage(h, WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           SDL_Window* w = GetSdlWindow(h);
@@ -427,12 +429,10 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
           sink.OnNativeRect(h, MRect::FromXYWH(x, y, cw, ch));
           break;
         }
-        default:
-          break;
+        default: break;
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

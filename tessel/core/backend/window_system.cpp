@@ -24,8 +24,8 @@ struct WindowSystem::Window {
   bool destroying = false;
   bool native = false;
   bool tracking = false;
-  MRect update;          // client coordinates; empty = nothing to paint
-  MRect painting;        // taken by the WM_PAINT being dispatched
+  MRect update;    // client coordinates; empty = nothing to paint
+  MRect painting;  // taken by the WM_PAINT being dispatched
   int64_t last_present = std::numeric_limits<int64_t>::min() / 2;
   struct Timer {
     unsigned period;
@@ -274,8 +274,7 @@ bool WindowSystem::SetWindowPos(HWND hwnd, const MRect& requested, UINT flags) {
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if (moved || sized || (flags & SWP_FRAMECHANGED)) CallWindow(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
   if (moved) CallWindow(hwnd, WM_MOVE, 0, MakeLParam(rect.left, rect.top));
-  if (sized)
-    CallWindow(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(rect.Width(), rect.Height()));
+  if (sized) CallWindow(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(rect.Width(), rect.Height()));
   if (sized) GetBackend().Wake();
   return true;
 }
@@ -387,7 +386,8 @@ bool WindowSystem::EnableWindow(HWND hwnd, bool enable) {
     if (w == nullptr) return false;
     was_disabled = !w->enabled;
     w->enabled = enable;
-    if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
+    if (enable) w->style &= ~WS_DISABLED;
+    else w->style |= WS_DISABLED;
     if (!enable && capture_ == hwnd) {
       capture_ = nullptr;
       BackendLocked().SetNativeCapture(hwnd, false);
@@ -890,9 +890,7 @@ LRESULT WindowSystem::DispatchMessageW(const MSG& msg) {
 
 LRESULT WindowSystem::DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == static_cast<WPARAM>(HTCAPTION)) BeginWindowDrag(hwnd);
       return 0;
@@ -900,14 +898,11 @@ LRESULT WindowSystem::DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPA
       BeginPaint(hwnd, nullptr);
       EndPaint(hwnd);
       return 0;
-    case WM_NCACTIVATE:
-      return 1;
+    case WM_NCACTIVATE: return 1;
     case WM_SETTEXT:
       return SetWindowTextW(hwnd, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(GetWindowTextW(hwnd).size());
-    default:
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(GetWindowTextW(hwnd).size());
+    default: return 0;
   }
 }
 

@@ -37,8 +37,8 @@ struct WindowCreateParams {
   std::wstring title;
   uint32_t style = WS_POPUP;
   uint32_t ex_style = 0;
-  MRect rect;              // screen rectangle
-  HWND parent = nullptr;   // owner of a popup, parent of a child
+  MRect rect;             // screen rectangle
+  HWND parent = nullptr;  // owner of a popup, parent of a child
 };
 
 class TESSEL_API WindowSystem final : private BackendSink {
