@@ -4,20 +4,11 @@
 
 #include <string>
 
-#include "app/follow_up_tasks.h"
-#include "app/keyboard_worker.h"
-#include "app/task_codes.h"
-#include "support/monitor_rig.h"
+#include "support/worker_rig.h"
 
 namespace {
 
-struct QuietWorkerRig : MonitorRig {
-  WorkerTaskQueue queue;
-  TaskTable tasks;
-  KeyboardWorker worker{queue, tasks, monitor, view, &clock};
-  DeviceMonitor::FollowUpSink toQueue = QueueFollowUpTasks(queue);
-  void Queue(MonitorFollowUp followUp) override { toQueue(followUp); }
-
+struct QuietWorkerRig : WorkerRig {
   // What one cycle that takes `code` writes on stderr.
   std::string StderrOfCycleWith(int code) {
     queue.Append(code);

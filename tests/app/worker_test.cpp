@@ -7,12 +7,11 @@
 #include <condition_variable>
 #include <thread>
 
-#include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "emulator/bus_hotplug.h"
 #include "protocol/commands_framed.h"
-#include "support/monitor_rig.h"
+#include "support/worker_rig.h"
 
 namespace {
 
@@ -27,29 +26,6 @@ LightParams Light(int brightness) {
   light.brightness = brightness;
   return light;
 }
-
-// The monitor's follow-ups become tasks in the worker's queue.
-struct WorkerRig : MonitorRig {
-  WorkerTaskQueue queue;
-  TaskTable tasks;
-  KeyboardWorker worker{queue, tasks, monitor, view, &clock};
-
-  DeviceMonitor::FollowUpSink toQueue = QueueFollowUpTasks(queue);
-
-  void Queue(MonitorFollowUp followUp) override { toQueue(followUp); }
-
-  // Runs cycles until the queue is empty.
-  void Drain() {
-    for (int i = 0; i < 100 && !queue.Empty(); ++i) worker.Cycle();
-  }
-  // A cable keyboard found by the start-up task, with the tasks that follow it done.
-  std::shared_ptr<SimulatedDevice> ConnectCable() {
-    auto cable = Plug(301, SimConnection::Cable);
-    queue.Append(TASK_STARTUP);
-    Drain();
-    return cable;
-  }
-};
 
 // Waits (up to a generous limit) for a condition another thread makes true.
 template <typename Pred>
