@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_env.h"
+#include "support/temp_env.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/display_name.h"
 #include "platform/single_instance.h"
-#include "platform/temp_env.h"
 #include "run_program.h"
+#include "support/temp_env.h"
 
 namespace {
 

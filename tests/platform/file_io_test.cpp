@@ -10,7 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "temp_env.h"
+#include "support/temp_env.h"
 
 namespace {
 

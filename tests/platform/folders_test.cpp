@@ -7,7 +7,7 @@
 #include "base/text_utf.h"
 #include "platform/display_name.h"
 #include "platform/reg_settings.h"
-#include "temp_env.h"
+#include "support/temp_env.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "base/text_utf.h"
 #include "platform/display_name.h"
 #include "platform/ui_language.h"
-#include "temp_env.h"
+#include "support/temp_env.h"
 
 namespace {
 

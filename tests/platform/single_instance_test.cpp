@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/local_socket.h"
-#include "temp_env.h"
+#include "support/temp_env.h"
 
 namespace {
 
