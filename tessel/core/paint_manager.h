@@ -192,7 +192,6 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   void DrawMessageOverlay(cairo_t* cr);
   void EndPressOnDeactivate();
   bool HasWindow() const;
-  void ForgetControl(MControl* control);
   // Forgets and destroys controls taken off the top-level lists.
   void DestroyTopLevel(const std::vector<MControl*>& doomed);
 
