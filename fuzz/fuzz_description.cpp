@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kLayoutMarker = "\n--layout--\n";
 constexpr size_t kMaxLoadsPerInput = 4;
 constexpr size_t kMaxNameChars = 100;
+constexpr size_t kMaxFileNameBytes = 255;  // NAME_MAX: the layout's file name in UTF-8
 
 // Counts what the loader reports; the observer's calls must match the model it builds.
 class CountingObserver final : public ModelLoadObserver {
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loaded.insert(keyboard.device_type).second) continue;
     if (marker != std::string_view::npos && WritableName(keyboard.deviceInfo)) {
       const std::string path = Utf8FromWide(loader.LayoutPath(keyboard.deviceInfo));
-      if (written.insert(path).second) WriteFileOrDie(path, layout);
+      const bool fits = path.size() - path.rfind('/') - 1 <= kMaxFileNameBytes;
+      if (fits && written.insert(path).second) WriteFileOrDie(path, layout);
     }
     loader.LoadLayout(keyboard.device_type);
     CheckLayout(model);
