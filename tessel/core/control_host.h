@@ -9,6 +9,7 @@
 #include "tessel/core/geometry.h"
 
 class MControl;
+class TextInputTarget;
 struct ImgResInfo;
 
 // System cursors a control may ask for (SetCursorEx names them).
@@ -42,6 +43,20 @@ class TESSEL_API ControlHost {
 
   // Shows a system cursor now.
   virtual void SetCursor(CursorKind kind) {}
+
+  // The window's text caret (drawn over the controls, blinking while shown): its size, its
+  // owner and position in window coordinates (the input method's candidate box follows it).
+  virtual void CreateCaret(int width, int height) {}
+  virtual void SetCaretPos(MControl* owner, int x, int y) {}
+  virtual void ShowCaret(int on) {}
+  // The open editor that takes keys and characters first (null: none). Clearing forgets the
+  // target only when it is the registered one.
+  virtual void SetTextInputTarget(TextInputTarget* target) {}
+  virtual void ClearTextInputTarget(TextInputTarget* target) {}
+  virtual TextInputTarget* GetTextInputTarget() const { return nullptr; }
+  // The desktop's clipboard text (empty without a window).
+  virtual std::wstring GetClipboardText() { return std::wstring(); }
+  virtual void SetClipboardText(const std::wstring& text) {}
 
   // Per-control window timers (key chosen by the control); answers 1 when armed.
   virtual int SetTimer(MControl* control, unsigned key, unsigned milliseconds) { return 0; }

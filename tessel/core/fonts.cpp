@@ -182,6 +182,24 @@ std::string FamilyListForFace(const std::wstring& face, int* weight) {
   return list;
 }
 
+std::wstring MatchedFamilyForFace(const std::wstring& face) {
+  FcPattern* pat = FcPatternCreate();
+  if (pat == nullptr) return face;
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(Utf8FromWide(face).c_str()));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  std::wstring family = face;
+  FcChar8* name = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+      name != nullptr && *name != 0)
+    family = WideFromUtf8(reinterpret_cast<const char*>(name));
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pat);
+  return family;
+}
+
 void RegisterFaceFamily(const std::wstring& face, const MFontFamily& family) {
   {
     auto& r = Registry();

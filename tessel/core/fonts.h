@@ -61,6 +61,10 @@ TESSEL_API std::string FamilyListForFace(const std::wstring& face, int* weight);
 // An installed fontconfig family for a face (alias table, exact family, full or
 // PostScript name), or empty.
 TESSEL_API std::string InstalledFamilyForFace(const std::wstring& face, int* weight);
+// The family fontconfig matches for a face, with its substitutions (a face that is not
+// installed, such as "Arial", gives the family standing in for it); the face itself when
+// fontconfig matches nothing.
+TESSEL_API std::wstring MatchedFamilyForFace(const std::wstring& face);
 // Process-wide face -> family of added font files.
 TESSEL_API void RegisterFaceFamily(const std::wstring& face, const MFontFamily& family);
 }  // namespace tessel_fonts

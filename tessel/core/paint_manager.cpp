@@ -67,6 +67,7 @@ void PaintManager::DestroyData() {
   images_.ClearImgResInfo();
   fonts_.ClearTempFont();
   hover_ = focus_ = caret_owner_ = nullptr;
+  text_input_ = nullptr;
   tooltip_wnd_.reset();
   initialised_ = 0;
 }

@@ -19,6 +19,7 @@
 #include "tessel/core/geometry.h"
 #include "tessel/core/image.h"
 #include "tessel/core/native_messages.h"
+#include "tessel/core/text_input_target.h"
 #include "tessel/core/window_timers.h"
 
 class MControl;
@@ -112,6 +113,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int OnRButtonUp(unsigned flags, MPoint point);
   int OnRButtonDblClk(unsigned flags, MPoint point);
   int OnKeyDown(int key);
+  // A typed character (WM_CHAR): to the open editor, when there is one.
+  int OnChar(wchar_t ch);
   int OnKeyUp(int key);
   int OnNcActivate(int active);
   int OnGetMinMaxInfo(MSize* min_track, MSize* max_track);
@@ -171,13 +174,22 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int GetProgressTarget() const { return progress_target_; }
   MRect GetMessageRect() const { return message_rect_; }
   const std::wstring& GetMessageText() const { return message_text_; }
-  void CreateCaret(int width, int height);
-  void SetCaretPos(MControl* owner, int x, int y);
-  void ShowCaret(int on);
+  void CreateCaret(int width, int height) override;
+  // Also moves the input method's candidate box to the caret.
+  void SetCaretPos(MControl* owner, int x, int y) override;
+  void ShowCaret(int on) override;
   MControl* GetCurrentCaretObject() const { return caret_owner_; }
   MRect GetCaretRect() const { return caret_rect_; }
   int IsCaretVisible() const { return caret_shown_ && caret_phase_; }
   void DrawCaret(cairo_t* cr, const MRect& rect);
+  // The open editor offered keys and characters before the controls.
+  void SetTextInputTarget(TextInputTarget* target) override { text_input_ = target; }
+  void ClearTextInputTarget(TextInputTarget* target) override {
+    if (text_input_ == target) text_input_ = nullptr;
+  }
+  TextInputTarget* GetTextInputTarget() const override { return text_input_; }
+  std::wstring GetClipboardText() override;
+  void SetClipboardText(const std::wstring& text) override;
 
   // ---- Resources
   // ----------------------------------------------------------------------------------
@@ -247,6 +259,7 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   MControl* caret_owner_ = nullptr;
   int caret_shown_ = 0;
   int caret_phase_ = 0;
+  TextInputTarget* text_input_ = nullptr;
 
   unsigned fast_timer_id_ = 0;
   MImageCache images_;

@@ -12,6 +12,16 @@ int CurrentModifiers() {
   return KeyModifiers(ws.IsKeyDown(VK_CONTROL), ws.IsKeyDown(VK_SHIFT), ws.IsKeyDown(VK_MENU));
 }
 
+// The modifiers one by one (the combined value cannot tell Ctrl+Shift from Ctrl).
+EditKeyState CurrentKeyState() {
+  auto& ws = WindowSystem::Get();
+  EditKeyState keys;
+  keys.ctrl = ws.IsKeyDown(VK_CONTROL);
+  keys.shift = ws.IsKeyDown(VK_SHIFT);
+  keys.alt = ws.IsKeyDown(VK_MENU);
+  return keys;
+}
+
 MPoint PointOf(LPARAM lParam) { return MPoint(LParamX(lParam), LParamY(lParam)); }
 
 bool Accepts(MControl* c, unsigned flags, MPoint p) {
@@ -42,10 +52,10 @@ LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
       r = 1;
       break;
     }
+    case WM_CHAR: r = OnChar(static_cast<wchar_t>(wParam)); break;
     case WM_CREATE:
     case WM_DESTROY:
     case WM_SIZE:
-    case WM_CHAR:
     case WM_MOUSEHOVER: r = 1; break;
     case WM_NCDESTROY:
       DestroyData();
@@ -339,6 +349,10 @@ int PaintManager::OnRButtonDblClk(unsigned flags, MPoint point) {
 int PaintManager::OnKeyDown(int key) {
   const int mods = CurrentModifiers();
   ControlDispatchScope scope;
+  // An open editor takes the keys first; Tab stays with the focus order.
+  if (key != VK_TAB && text_input_ != nullptr && text_input_->IsTextInputOpen() &&
+      text_input_->OnTextInputKey(key, CurrentKeyState()))
+    return 1;
   if (hover_ != nullptr && hover_->OnKeyDown(key, 1, mods)) return 1;
   for (MControl* c : GetControls())
     if (c != hover_ && c->OnKeyDown(key, 1, mods)) break;
@@ -346,6 +360,12 @@ int PaintManager::OnKeyDown(int key) {
 }
 
 int PaintManager::OnKeyUp(int) { return 0; }
+
+int PaintManager::OnChar(wchar_t ch) {
+  ControlDispatchScope scope;
+  if (text_input_ != nullptr && text_input_->IsTextInputOpen()) text_input_->OnTextInputChar(ch);
+  return 1;
+}
 
 int PaintManager::OnNcActivate(int active) {
   active_ = active ? 1 : 0;

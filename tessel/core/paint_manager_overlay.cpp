@@ -217,6 +217,7 @@ void PaintManager::SetCaretPos(MControl* owner, int x, int y) {
   caret_owner_ = owner;
   InvalidateRect(old, 0);
   InvalidateRect(caret_rect_, 0);
+  if (HasWindow()) WindowSystem::Get().SetTextInputRect(hwnd_, caret_rect_);
 }
 
 void PaintManager::ShowCaret(int on) {
@@ -243,4 +244,14 @@ void PaintManager::DrawCaret(cairo_t* cr, const MRect&) {
   ARGB colour = 0xFF000000;
   if (auto* f = dynamic_cast<MControlFont*>(caret_owner_)) colour = f->GetTextColor();
   MRender::DrawColor(cr, caret_rect_, (colour & 0x00FFFFFF) | 0xFE000000);
+}
+
+// ---- Clipboard --------------------------------------------------------------------------------
+
+std::wstring PaintManager::GetClipboardText() {
+  return HasWindow() ? WindowSystem::Get().GetClipboardText() : std::wstring();
+}
+
+void PaintManager::SetClipboardText(const std::wstring& text) {
+  if (HasWindow()) WindowSystem::Get().SetClipboardText(text);
 }

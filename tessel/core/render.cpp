@@ -580,6 +580,76 @@ std::string MRender::GetTextRunFamily(const std::wstring& text, const MFont& fon
   return family;
 }
 
+namespace {
+
+// Flags of the layouts editors use: one line, or wrapped at a width.
+uint32_t EditLayoutFlags(int width) { return width < 0 ? MDT_SINGLELINE : MDT_WORDBREAK; }
+
+// Bytes of a character in the UTF-8 text Pango holds (Utf8FromWide writes U+FFFD, three
+// bytes, for what is no character).
+int Utf8Length(wchar_t ch) {
+  const uint32_t c = static_cast<uint32_t>(ch);
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c >= 0xD800 && c <= 0xDFFF) return 3;
+  if (c < 0x10000) return 3;
+  if (c <= 0x10FFFF) return 4;
+  return 3;
+}
+
+int ByteOffset(const std::wstring& text, size_t index) {
+  int bytes = 0;
+  for (size_t i = 0; i < index && i < text.size(); ++i) bytes += Utf8Length(text[i]);
+  return bytes;
+}
+
+size_t CharIndex(const std::wstring& text, int byte_offset) {
+  size_t i = 0;
+  for (int bytes = 0; i < text.size(); ++i) {
+    bytes += Utf8Length(text[i]);
+    if (bytes > byte_offset) break;
+  }
+  return i;
+}
+
+}  // namespace
+
+MSize MRender::GetTextExtent(const std::wstring& text, const MFont& font, int width) {
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  const LayoutEntry* e = engine.Layout(text, font, width < 0 ? -1 : std::max(width, 1),
+                                       EditLayoutFlags(width));
+  return MSize(PANGO_PIXELS_CEIL(e->logical.width), PANGO_PIXELS_CEIL(e->logical.height));
+}
+
+MRect MRender::TextIndexToRect(const std::wstring& text, const MFont& font, size_t index,
+                               int width) {
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  LayoutEntry* e =
+      engine.Layout(text, font, width < 0 ? -1 : std::max(width, 1), EditLayoutFlags(width));
+  PangoRectangle pos{};
+  pango_layout_index_to_pos(e->layout, ByteOffset(text, std::min(index, text.size())), &pos);
+  const int x = PANGO_PIXELS(pos.x);
+  const int y = PANGO_PIXELS(pos.y);
+  const int h = std::max(PANGO_PIXELS(pos.y + pos.height) - y, 1);
+  return MRect::FromXYWH(x, y, 1, h);
+}
+
+size_t MRender::TextPointToIndex(const std::wstring& text, const MFont& font, MPoint point,
+                                 int width) {
+  if (text.empty()) return 0;
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  LayoutEntry* e =
+      engine.Layout(text, font, width < 0 ? -1 : std::max(width, 1), EditLayoutFlags(width));
+  int byte_index = 0;
+  int trailing = 0;
+  pango_layout_xy_to_index(e->layout, point.x * PANGO_SCALE, point.y * PANGO_SCALE, &byte_index,
+                           &trailing);
+  return std::min(CharIndex(text, byte_index) + static_cast<size_t>(trailing), text.size());
+}
+
 // ===========================================================================
 // Placement
 

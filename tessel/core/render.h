@@ -142,6 +142,18 @@ class TESSEL_API MRender {
   // Drops every cached text layout (fonts or language changed).
   static void ClearTextCache();
 
+  // ---- caret positions (editors) -----------------------------------------------
+  // Text laid out from its origin, left aligned: on one line when width is negative, else
+  // wrapped at width pixels. The logical size (advance width, line heights) of the text.
+  static MSize GetTextExtent(const std::wstring& text, const MFont& font, int width = -1);
+  // The caret before character `index` (clamped to the text): its x, the top of its line,
+  // 1 pixel wide and the line's height, relative to the origin.
+  static MRect TextIndexToRect(const std::wstring& text, const MFont& font, size_t index,
+                               int width = -1);
+  // The caret position nearest to a point relative to the origin (where a click puts it).
+  static size_t TextPointToIndex(const std::wstring& text, const MFont& font, MPoint point,
+                                 int width = -1);
+
   // ---- placement -------------------------------------------------------------
   // x: (width - cw) / 2 for horizontal 1, width - cw for 2, else 0; y likewise
   // for vertical 4 and 8.

@@ -62,6 +62,12 @@ class TESSEL_API Backend {
   virtual void SetNativeCursor(CursorKind kind) {}
   virtual void SetNativeKeyboardGrab(HWND hwnd, bool on) {}
   virtual void SetNativeTextInput(HWND hwnd, bool on) {}
+  // Where the input method puts its candidate box: the caret's rectangle in the window.
+  virtual void SetNativeTextInputRect(HWND hwnd, const MRect& rect) {}
+
+  // ---- Clipboard (UI thread) -------------------------------------------------------------------
+  virtual std::wstring GetClipboardText() { return std::wstring(); }
+  virtual bool SetClipboardText(const std::wstring& text) { return false; }
 
   // Puts the rectangles of a painted client-size ARGB32 frame on the screen. per_pixel_alpha:
   // the frame's alpha shapes the window (layered window). Answers false when nothing was shown.

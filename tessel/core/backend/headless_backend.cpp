@@ -292,3 +292,32 @@ bool HeadlessBackend::SaveFrame(HWND hwnd, const std::string& path) const {
   if (it == windows_.end() || it->second.frame == nullptr) return false;
   return cairo_surface_write_to_png(it->second.frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
+
+// ---- Text input and clipboard -------------------------------------------------------------------
+
+void HeadlessBackend::SetNativeTextInputRect(HWND hwnd, const MRect& rect) {
+  std::lock_guard guard(lock_);
+  text_input_rect_ = rect;
+  text_input_window_ = hwnd;
+}
+
+MRect HeadlessBackend::TextInputRect() const {
+  std::lock_guard guard(lock_);
+  return text_input_rect_;
+}
+
+HWND HeadlessBackend::TextInputWindow() const {
+  std::lock_guard guard(lock_);
+  return text_input_window_;
+}
+
+std::wstring HeadlessBackend::GetClipboardText() {
+  std::lock_guard guard(lock_);
+  return clipboard_;
+}
+
+bool HeadlessBackend::SetClipboardText(const std::wstring& text) {
+  std::lock_guard guard(lock_);
+  clipboard_ = text;
+  return true;
+}

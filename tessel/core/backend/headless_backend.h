@@ -30,6 +30,9 @@ class TESSEL_API HeadlessBackend : public Backend {
   void SetNativeIcon(HWND hwnd, cairo_surface_t* icon) override;
   void SetNativeCapture(HWND hwnd, bool on) override;
   void SetNativeCursor(CursorKind kind) override { cursor_ = kind; }
+  void SetNativeTextInputRect(HWND hwnd, const MRect& rect) override;
+  std::wstring GetClipboardText() override;
+  bool SetClipboardText(const std::wstring& text) override;
   bool Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, int count,
                bool per_pixel_alpha) override;
   MRect GetWorkArea(const MRect& near) override { return work_area_; }
@@ -104,6 +107,9 @@ class TESSEL_API HeadlessBackend : public Backend {
   bool SaveFrame(HWND hwnd, const std::string& path) const;
   HWND CaptureWindow() const { return capture_; }
   CursorKind Cursor() const { return cursor_; }
+  // The last input-method box asked for (window coordinates) and the window it was for.
+  MRect TextInputRect() const;
+  HWND TextInputWindow() const;
 
  private:
   struct Event {
@@ -133,4 +139,7 @@ class TESSEL_API HeadlessBackend : public Backend {
   bool keys_[256] = {};
   HWND capture_ = nullptr;
   CursorKind cursor_ = CursorKind::kArrow;
+  std::wstring clipboard_;
+  MRect text_input_rect_;
+  HWND text_input_window_ = nullptr;
 };

@@ -226,6 +226,24 @@ void SdlBackend::SetNativeTextInput(HWND, bool on) {
   else SDL_StopTextInput();
 }
 
+void SdlBackend::SetNativeTextInputRect(HWND, const MRect& rect) {
+  SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
+  SDL_SetTextInputRect(&r);
+}
+
+std::wstring SdlBackend::GetClipboardText() {
+  if (!ready_ || !SDL_HasClipboardText()) return std::wstring();
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return std::wstring();
+  std::wstring wide = WideFromUtf8(text);
+  SDL_free(text);
+  return wide;
+}
+
+bool SdlBackend::SetClipboardText(const std::wstring& text) {
+  return ready_ && SDL_SetClipboardText(Utf8FromWide(text).c_str()) == 0;
+}
+
 bool SdlBackend::Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, int count, bool) {
   SDL_Window* w = GetSdlWindow(hwnd);
   if (w == nullptr || frame == nullptr) return false;

@@ -34,6 +34,9 @@ class TESSEL_API SdlBackend : public Backend {
   void SetNativeCursor(CursorKind kind) override;
   void SetNativeKeyboardGrab(HWND hwnd, bool on) override;
   void SetNativeTextInput(HWND hwnd, bool on) override;
+  void SetNativeTextInputRect(HWND hwnd, const MRect& rect) override;
+  std::wstring GetClipboardText() override;
+  bool SetClipboardText(const std::wstring& text) override;
   bool Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, int count,
                bool per_pixel_alpha) override;
   MRect GetWorkArea(const MRect& near) override;

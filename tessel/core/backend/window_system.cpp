@@ -577,6 +577,21 @@ void WindowSystem::SetTextInput(HWND hwnd, bool on) {
   if (Find(hwnd) != nullptr) BackendLocked().SetNativeTextInput(hwnd, on);
 }
 
+void WindowSystem::SetTextInputRect(HWND hwnd, const MRect& rect) {
+  std::lock_guard guard(lock_);
+  if (Find(hwnd) != nullptr) BackendLocked().SetNativeTextInputRect(hwnd, rect);
+}
+
+std::wstring WindowSystem::GetClipboardText() {
+  std::lock_guard guard(lock_);
+  return BackendLocked().GetClipboardText();
+}
+
+bool WindowSystem::SetClipboardText(const std::wstring& text) {
+  std::lock_guard guard(lock_);
+  return BackendLocked().SetClipboardText(text);
+}
+
 void WindowSystem::SetKeyboardGrab(HWND hwnd, bool on) {
   std::lock_guard guard(lock_);
   if (Find(hwnd) != nullptr) BackendLocked().SetNativeKeyboardGrab(hwnd, on);

@@ -104,6 +104,11 @@ class TESSEL_API WindowSystem final : private BackendSink {
   void SetCursor(CursorKind kind);
   // Typing delivered as WM_CHAR (on by default); off also switches the input method off.
   void SetTextInput(HWND hwnd, bool on);
+  // Puts the input method's candidate box at a rectangle of the window (the caret).
+  void SetTextInputRect(HWND hwnd, const MRect& rect);
+  // The desktop clipboard's text (UI thread).
+  std::wstring GetClipboardText();
+  bool SetClipboardText(const std::wstring& text);
   // Keyboard grab of the window (takes effect once it has the input focus).
   void SetKeyboardGrab(HWND hwnd, bool on);
   // Key state as seen by the messages taken from the queue so far.
