@@ -232,7 +232,8 @@ void SdlBackend::SetNativeTextInputRect(HWND, const MRect& rect) {
 }
 
 std::wstring SdlBackend::GetClipboardText() {
-  if (!ready_ || !SDL_HasClipboardText()) return std::wstring();
+  if (!ready_) return std::wstring();
+  // One request to the owner (SDL_HasClipboardText would make one more).
   char* text = SDL_GetClipboardText();
   if (text == nullptr) return std::wstring();
   std::wstring wide = WideFromUtf8(text);
