@@ -92,8 +92,7 @@ void MEdit::SetControlRect(const MRect& rect) {
 void MEdit::SetTextRect(const MRect& rect) {
   text_rect_ = rect;
   LayoutParts();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 int MEdit::SetIconImage(const std::wstring& file, int count) {
@@ -110,7 +109,7 @@ int MEdit::SetIconImage(const std::wstring& file, int count) {
 bool MEdit::OverIcon(MPoint point) const { return icon_ != nullptr && icon_rect_.Contains(point); }
 
 // ---- Editor
-// ---------------------------------------------------------------------------------------
+// --------------------------------------------------------------------------------------
 
 void MEdit::ConfigureEditor() {
   if (!editor_) return;
@@ -166,7 +165,7 @@ void MEdit::SetEditWindow(EditField* editor) {
 }
 
 // ---- Text
-// -----------------------------------------------------------------------------------------
+// ----------------------------------------------------------------------------------------
 
 void MEdit::SetControlTitle(const std::wstring& title) {
   MControlFont::SetControlTitle(title);
@@ -192,15 +191,13 @@ std::wstring MEdit::GetTitleEx() const {
 
 void MEdit::SetTipInfo(const std::wstring& tip) {
   tip_ = tip;
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::SetTextColor(ARGB colour) {
   MControlFont::SetTextColor(colour);
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 // ---- Settings ---------------------------------------------------------------------------------
@@ -212,8 +209,7 @@ void MEdit::SetEditFont(const std::wstring& face, int size, int bold, int underl
       (bold ? MFONT_BOLD : 0) | (italic ? MFONT_ITALIC : 0) | (underline ? MFONT_UNDERLINE : 0);
   LayoutParts();
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::SetEditFont() {
@@ -224,8 +220,7 @@ void MEdit::SetEditFont() {
 void MEdit::SetEditBKColor(COLORREF colour) {
   edit_back_colour_ = colour;
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::SetLimitText(int limit) {
@@ -236,23 +231,20 @@ void MEdit::SetLimitText(int limit) {
 void MEdit::SetPassWordChar(wchar_t ch) {
   password_char_ = ch;
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::EnablePassWord(int on) {
   password_ = on ? 1 : 0;
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::EnableMultLine(int on) {
   multi_line_ = on ? 1 : 0;
   LayoutParts();
   ConfigureEditor();
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::SetReadOnly(int on) {
@@ -272,14 +264,18 @@ void MEdit::EnableCharMessage(int on) {
 }
 
 // ---- Input
-// ----------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+
+void MEdit::Redraw() {
+  cache_valid_ = 0;
+  if (visible_) UpdateControl(1);
+}
 
 void MEdit::SetStates(int edit_state, int icon_state) {
   if (edit_state == edit_state_ && icon_state == icon_state_) return;
   edit_state_ = edit_state;
   icon_state_ = icon_state;
-  cache_valid_ = 0;
-  if (visible_) UpdateControl(1);
+  Redraw();
 }
 
 void MEdit::SetControlFocus(int focus) {
@@ -377,7 +373,7 @@ int MEdit::OnControlKeyDown(int key, int repeat, int modifiers) {
 }
 
 // ---- Drawing
-// --------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------
 
 void MEdit::DrawControl(cairo_t* cr, const MRect& paint) { DrawThroughCache(cr, paint); }
 

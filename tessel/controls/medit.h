@@ -113,6 +113,8 @@ class TESSEL_API MEdit : public MControlFont, private EditField::Listener {
   void LayoutParts();
   bool OverIcon(MPoint point) const;
   void SetStates(int edit_state, int icon_state);
+  // Rebuilds the picture and asks for a repaint when visible.
+  void Redraw();
 
   std::wstring tip_;
   std::unique_ptr<EditField> editor_;

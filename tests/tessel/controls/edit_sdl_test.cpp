@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "../sdl_pump.h"
 #include "../window_test_support.h"
 #include "base/text_utf.h"
 #include "tessel/controls/medit.h"
@@ -22,7 +23,6 @@ using namespace window_test;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr unsigned kEditId = 40;
 const MRect kWindow(200, 150, 600, 350);
 
@@ -46,13 +46,7 @@ class EditSdlTest : public ::testing::Test {
   void TearDown() override { WindowSystem::Get().Reset(); }
 
   bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      WindowSystem::Get().PumpPending();
-      if (done()) return true;
-      if (Clock::now() >= until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return sdl_test::PumpUntil(done, ms);
   }
   // Runs a shell command while the UI thread keeps dispatching (the clipboard owner must
   // answer xclip), then dispatches until the expected effect arrives. Answers its output.
