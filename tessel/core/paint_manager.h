@@ -119,8 +119,18 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   MControl* GetFocusControl() const override { return focus_; }
   void SetFocusControl(MControl* control) override;
   MControl* GetHoverControl() const { return hover_; }
+  // Tab order: every control of the window in tree order (a container before its children)
+  // that is visible, enabled and a tab stop inside visible, enabled containers. The next one
+  // after the focus control, wrapping to the first; the previous one, wrapping to the last.
   MControl* GetNextFocusableControl();
   MControl* GetPrevFocusableControl();
+  // The focus ring: a 1-pixel accent outline drawn on the edge of the focus control. Tab and
+  // Shift+Tab show it; a pointer press that moves the focus hides it.
+  void ShowFocusRing(bool on);
+  bool IsFocusRingShown() const { return focus_ring_ != 0 && focus_ != nullptr; }
+  // Where the ring of a control lies in window coordinates (its rectangle moved out of any
+  // scrolled containers and clipped by them); empty when it or a container is hidden.
+  MRect FocusRingRect(MControl* control) const;
   void SetCapture() override;
   void ReleaseCapture() override;
   int IsCaptured() const { return captured_; }
@@ -190,6 +200,7 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
  private:
   MControl* Attach(MControl* control, unsigned kind);
   void DrawMessageOverlay(cairo_t* cr);
+  void DrawFocusRing(cairo_t* cr);
   void EndPressOnDeactivate();
   bool HasWindow() const;
   // Forgets and destroys controls taken off the top-level lists.
@@ -207,6 +218,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
 
   MControl* hover_ = nullptr;
   MControl* focus_ = nullptr;
+  int focus_ring_ = 0;
+  int pointer_press_ = 0;  // a button press is being handled
   int captured_ = 0;
   int pressing_ = 0;
   int tracking_ = 0;
