@@ -16,30 +16,22 @@ void CTextArea::Changed() {
 }
 
 void CTextArea::SetTransparent(int start_alpha, int end_alpha, COLORREF fill_colour) {
-  {
-    std::lock_guard guard(fill_lock_);
-    fill_.start_alpha = start_alpha;
-    fill_.end_alpha = end_alpha;
-    fill_.fill_colour = fill_colour;
-  }
-  Changed();
+  Update([&](AreaFill& fill) {
+    fill.start_alpha = start_alpha;
+    fill.end_alpha = end_alpha;
+    fill.fill_colour = fill_colour;
+  });
 }
 
 void CTextArea::SetFrame(int frame, ARGB frame_colour, int) {
-  {
-    std::lock_guard guard(fill_lock_);
-    fill_.frame = frame;
-    fill_.frame_colour = frame_colour;
-  }
-  Changed();
+  Update([&](AreaFill& fill) {
+    fill.frame = frame;
+    fill.frame_colour = frame_colour;
+  });
 }
 
 void CTextArea::SetOrientation(int orientation) {
-  {
-    std::lock_guard guard(fill_lock_);
-    fill_.orientation = orientation;
-  }
-  Changed();
+  Update([&](AreaFill& fill) { fill.orientation = orientation; });
 }
 
 AreaFill CTextArea::GetFill() const {

@@ -29,6 +29,15 @@ class TESSEL_API CTextArea : public MControlFont {
   void BuildCache(cairo_t* cache, cairo_t* target) override;
 
  private:
+  // Changes the fill under the lock, then rebuilds and redraws.
+  template <typename Change>
+  void Update(Change change) {
+    {
+      std::lock_guard guard(fill_lock_);
+      change(fill_);
+    }
+    Changed();
+  }
   void Changed();
 
   mutable std::mutex fill_lock_;  // guards fill_

@@ -82,86 +82,38 @@ void MText::SetTitleMarkText(const std::wstring& title, const std::wstring& mark
   SetMarkText(title, mark, GetMarkColor(), start);
 }
 
-std::wstring MText::GetMarkText() const {
-  std::lock_guard guard(look_lock_);
-  return look_.mark;
-}
-
-ARGB MText::GetMarkColor() const {
-  std::lock_guard guard(look_lock_);
-  return look_.mark_colour;
-}
-
-int MText::GetMarkStart() const {
-  std::lock_guard guard(look_lock_);
-  return look_.mark_start;
-}
+std::wstring MText::GetMarkText() const { return Read(&Look::mark); }
+ARGB MText::GetMarkColor() const { return Read(&Look::mark_colour); }
+int MText::GetMarkStart() const { return Read(&Look::mark_start); }
+int MText::IsMultiLine() const { return Read(&Look::multi_line); }
+int MText::IsShadow() const { return Read(&Look::shadow); }
+int MText::IsTextBack() const { return Read(&Look::text_back); }
 
 void MText::EnableTextBack(int on, ARGB colour) {
-  {
-    std::lock_guard guard(look_lock_);
-    look_.text_back = on ? 1 : 0;
-    look_.back_colour = colour;
-  }
-  Changed();
+  Update([&](Look& look) {
+    look.text_back = on ? 1 : 0;
+    look.back_colour = colour;
+  });
 }
 
 void MText::EnableMultiLine(int on) {
-  {
-    std::lock_guard guard(look_lock_);
-    look_.multi_line = on ? 1 : 0;
-  }
-  Changed();
+  Update([&](Look& look) { look.multi_line = on ? 1 : 0; });
 }
-
 void MText::EnableShadow(int on) {
-  {
-    std::lock_guard guard(look_lock_);
-    look_.shadow = on ? 1 : 0;
-  }
-  Changed();
+  Update([&](Look& look) { look.shadow = on ? 1 : 0; });
 }
-
 void MText::EnableVCenter(int on) {
-  {
-    std::lock_guard guard(look_lock_);
-    look_.v_center = on ? 1 : 0;
-  }
-  Changed();
+  Update([&](Look& look) { look.v_center = on ? 1 : 0; });
 }
-
 void MText::SetShadowColor(ARGB colour) {
-  {
-    std::lock_guard guard(look_lock_);
-    look_.shadow_colour = colour;
-  }
-  Changed();
-}
-
-int MText::IsMultiLine() const {
-  std::lock_guard guard(look_lock_);
-  return look_.multi_line;
-}
-
-int MText::IsShadow() const {
-  std::lock_guard guard(look_lock_);
-  return look_.shadow;
-}
-
-int MText::IsTextBack() const {
-  std::lock_guard guard(look_lock_);
-  return look_.text_back;
+  Update([&](Look& look) { look.shadow_colour = colour; });
 }
 
 // ---- Container --------------------------------------------------------------------------------
 
 void MText::LayoutScrollBar() {
   if (scroll_bar_ == nullptr) return;
-  int width = 0;
-  {
-    std::lock_guard guard(look_lock_);
-    width = look_.scroll_width;
-  }
+  const int width = Read(&Look::scroll_width);
   scroll_bar_->SetControlRect(MRect(rect_.right - width, rect_.top, rect_.right, rect_.bottom));
 }
 

@@ -79,6 +79,20 @@ class TESSEL_API MText : public MControlFont {
   Look Snapshot() const;
   // Rebuild and redraw after a change.
   void Changed();
+  // Changes the look under the lock, then rebuilds and redraws.
+  template <typename Change>
+  void Update(Change change) {
+    {
+      std::lock_guard guard(look_lock_);
+      change(look_);
+    }
+    Changed();
+  }
+  template <typename Field>
+  Field Read(Field Look::*field) const {
+    std::lock_guard guard(look_lock_);
+    return look_.*field;
+  }
   void LayoutScrollBar();
   // Draws the text (with its shadow first) in the layout rectangle.
   void DrawTitle(cairo_t* cr, const Look& look, const MRect& area, size_t mark_at);

@@ -202,6 +202,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   MControl* Attach(MControl* control, unsigned kind);
   void DrawMessageOverlay(cairo_t* cr);
   void DrawFocusRing(cairo_t* cr);
+  // The next (or previous) control of the Tab order.
+  MControl* StepFocus(bool forward);
   void EndPressOnDeactivate();
   bool HasWindow() const;
   // Forgets and destroys controls taken off the top-level lists.

@@ -25,7 +25,7 @@ void CollectTabOrder(MControl* control, bool reachable, std::vector<TabEntry>& o
 // The first focusable entry after the focus control; failing that, when the focus control is
 // in the order or there is none, the first focusable entry from the beginning (*wrapped set).
 template <typename It>
-MControl* StepFocus(It begin, It end, MControl* focus, bool* wrapped) {
+MControl* StepInOrder(It begin, It end, MControl* focus, bool* wrapped) {
   It at = begin;
   while (at != end && at->control != focus) ++at;
   if (at != end) {
@@ -49,23 +49,19 @@ MControl* TopLevelOf(MControl* control) {
 
 }  // namespace
 
-MControl* PaintManager::GetNextFocusableControl() {
+MControl* PaintManager::StepFocus(bool forward) {
   std::vector<TabEntry> order;
   for (MControl* c : GetControls()) CollectTabOrder(c, true, order);
   bool wrapped = false;
-  MControl* next = StepFocus(order.begin(), order.end(), focus_, &wrapped);
+  MControl* next = forward ? StepInOrder(order.begin(), order.end(), focus_, &wrapped)
+                           : StepInOrder(order.rbegin(), order.rend(), focus_, &wrapped);
   if (wrapped && hover_ == nullptr) hover_ = TopLevelOf(next);
   return next;
 }
 
-MControl* PaintManager::GetPrevFocusableControl() {
-  std::vector<TabEntry> order;
-  for (MControl* c : GetControls()) CollectTabOrder(c, true, order);
-  bool wrapped = false;
-  MControl* prev = StepFocus(order.rbegin(), order.rend(), focus_, &wrapped);
-  if (wrapped && hover_ == nullptr) hover_ = TopLevelOf(prev);
-  return prev;
-}
+MControl* PaintManager::GetNextFocusableControl() { return StepFocus(true); }
+
+MControl* PaintManager::GetPrevFocusableControl() { return StepFocus(false); }
 
 MRect PaintManager::FocusRingRect(MControl* control) const {
   if (control == nullptr || !control->IsVisible()) return MRect();
