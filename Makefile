@@ -24,6 +24,7 @@ run: build
 test: build
 	ninja -C $(BUILD_DIR) -j $(JOBS) benchmarks
 	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) scripts/run-toolkit-tsan
 	@scripts/run-fuzzers
 
 bench: build
@@ -47,4 +48,4 @@ format: deps
 	  | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan
+	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan build-tsan-toolkit

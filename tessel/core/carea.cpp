@@ -11,22 +11,22 @@ CArea::~CArea() = default;
 void CArea::DrawControl(cairo_t* cr, const MRect& paint) { DrawThroughCache(cr, paint); }
 
 void CArea::SetTransparent(int start_alpha, int end_alpha, COLORREF fill_colour) {
-  start_alpha_ = start_alpha;
-  end_alpha_ = end_alpha;
-  fill_colour_ = fill_colour;
+  fill_.start_alpha = start_alpha;
+  fill_.end_alpha = end_alpha;
+  fill_.fill_colour = fill_colour;
   cache_valid_ = 0;
   if (visible_) UpdateControl(1);
 }
 
 void CArea::SetFrame(int frame, ARGB frame_colour, int) {
-  frame_ = frame;
-  frame_colour_ = frame_colour;
+  fill_.frame = frame;
+  fill_.frame_colour = frame_colour;
   cache_valid_ = 0;
   if (visible_) UpdateControl(1);
 }
 
 void CArea::SetOrientation(int orientation) {
-  orientation_ = orientation;
+  fill_.orientation = orientation;
   cache_valid_ = 0;
   if (visible_) UpdateControl(1);
 }
@@ -50,22 +50,27 @@ void CArea::BuildCache(cairo_t* cache, cairo_t* target) {
     cairo_fill(cache);
   }
 
-  if (start_alpha_ != 0 || end_alpha_ != 0) {
-    cairo_surface_t* fill = MRender::CreateARGB32Bitmap(w, h);
+  fill_.Paint(cache, local);
+}
+
+void AreaFill::Paint(cairo_t* cr, const MRect& rect) const {
+  const MRect local(0, 0, rect.Width(), rect.Height());
+  if (start_alpha != 0 || end_alpha != 0) {
+    cairo_surface_t* fill = MRender::CreateARGB32Bitmap(local.Width(), local.Height());
     cairo_t* fcr = cairo_create(fill);
-    MRender::FillSolidRect(fcr, local, fill_colour_);
+    MRender::FillSolidRect(fcr, local, fill_colour);
     cairo_destroy(fcr);
     cairo_surface_flush(fill);
-    if (orientation_ == 1)
-      MRender::DrawVerticalTransition(cache, fill, local, local, start_alpha_, end_alpha_);
-    else MRender::DrawHorizontalTransition(cache, fill, local, local, start_alpha_, end_alpha_);
+    if (orientation == 1)
+      MRender::DrawVerticalTransition(cr, fill, rect, local, start_alpha, end_alpha);
+    else MRender::DrawHorizontalTransition(cr, fill, rect, local, start_alpha, end_alpha);
     cairo_surface_destroy(fill);
     return;
   }
-  if (frame_) {
-    MRender::DrawColor(cache, local, frame_colour_);
-    MRender::FillSolidRect(cache, local.Inflate(-1, -1), fill_colour_);
+  if (frame) {
+    MRender::DrawColor(cr, rect, frame_colour);
+    MRender::FillSolidRect(cr, rect.Inflate(-1, -1), fill_colour);
   } else {
-    MRender::FillSolidRect(cache, local, fill_colour_);
+    MRender::FillSolidRect(cr, rect, fill_colour);
   }
 }

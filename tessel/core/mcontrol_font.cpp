@@ -50,9 +50,15 @@ int MControlFont::SetImage(const std::wstring& path, int count) {
   return TakeImage(info, count);
 }
 
-void MControlFont::SetControlTitle(const std::wstring& title) { title_ = title; }
+void MControlFont::SetControlTitle(const std::wstring& title) {
+  std::lock_guard guard(title_lock_);
+  title_ = title;
+}
 
-std::wstring MControlFont::GetControlTitle() const { return title_; }
+std::wstring MControlFont::GetControlTitle() const {
+  std::lock_guard guard(title_lock_);
+  return title_;
+}
 
 void MControlFont::SetTitle(const std::wstring& title) {
   SetControlTitle(title);

@@ -1,6 +1,7 @@
 #pragma once
 // A control with a title text, a font, text colour and alignment, and one skin image
 // holding its state pictures; the base of the concrete controls.
+#include <mutex>
 #include <string>
 
 #include "tessel/core/colour.h"
@@ -25,12 +26,15 @@ class TESSEL_API MControlFont : public MControl {
   // stacked in it. Answers 1 when it loaded; redraws when visible either way.
   virtual int SetImage(int resource_id, const std::wstring& type, int count);
   virtual int SetImage(const std::wstring& path, int count);
+  // The title may be set and read from any thread (a worker or the fast timer changes a text
+  // and asks for a redraw); painting reads it through GetControlTitle.
   virtual void SetControlTitle(const std::wstring& title);
   virtual std::wstring GetControlTitle() const;
 
   // ---- Text -------------------------------------------------------------------------------
   // SetControlTitle, then a redraw (redraw 1) when visible.
   void SetTitle(const std::wstring& title);
+  // The stored title without a copy, for the UI thread while no other thread sets it.
   const std::wstring& GetTitle() const { return title_; }
   // Horizontal 0 left, 1 centre, 2 right; vertical 0 top, 4 centre, 8 bottom.
   void SetAlignment(int horizontal);
@@ -65,6 +69,7 @@ class TESSEL_API MControlFont : public MControl {
   // Stores the loaded picture (or none) and redraws.
   int TakeImage(ImgResInfo* info, int count);
 
+  mutable std::mutex title_lock_;  // guards title_
   std::wstring title_;
   std::wstring font_face_;
   std::wstring image_path_;

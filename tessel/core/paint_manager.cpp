@@ -327,6 +327,7 @@ int PaintManager::OnPaint() {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   }
   DrawControl(cr, update);
+  DrawFocusRing(cr);
   DrawCaret(cr, update);
   DrawMessageOverlay(cr);
   cairo_destroy(cr);

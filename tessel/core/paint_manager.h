@@ -5,6 +5,7 @@
 // transient message and progress overlay and the caret.
 #include <cairo.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -122,8 +123,18 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   MControl* GetFocusControl() const override { return focus_; }
   void SetFocusControl(MControl* control) override;
   MControl* GetHoverControl() const { return hover_; }
+  // Tab order: every control of the window in tree order (a container before its children)
+  // that is visible, enabled and a tab stop inside visible, enabled containers. The next one
+  // after the focus control, wrapping to the first; the previous one, wrapping to the last.
   MControl* GetNextFocusableControl();
   MControl* GetPrevFocusableControl();
+  // The focus ring: a 1-pixel accent outline drawn on the edge of the focus control. Tab and
+  // Shift+Tab show it; a pointer press that moves the focus hides it.
+  void ShowFocusRing(bool on);
+  bool IsFocusRingShown() const { return focus_ring_ != 0 && focus_ != nullptr; }
+  // Where the ring of a control lies in window coordinates (its rectangle moved out of any
+  // scrolled containers and clipped by them); empty when it or a container is hidden.
+  MRect FocusRingRect(MControl* control) const;
   void SetCapture() override;
   void ReleaseCapture() override;
   int IsCaptured() const { return captured_; }
@@ -202,6 +213,9 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
  private:
   MControl* Attach(MControl* control, unsigned kind);
   void DrawMessageOverlay(cairo_t* cr);
+  void DrawFocusRing(cairo_t* cr);
+  // The next (or previous) control of the Tab order.
+  MControl* StepFocus(bool forward);
   void EndPressOnDeactivate();
   bool HasWindow() const;
   // Forgets and destroys controls taken off the top-level lists.
@@ -219,6 +233,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
 
   MControl* hover_ = nullptr;
   MControl* focus_ = nullptr;
+  int focus_ring_ = 0;
+  int pointer_press_ = 0;  // a button press is being handled
   int captured_ = 0;
   int pressing_ = 0;
   int tracking_ = 0;
@@ -261,7 +277,9 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int caret_phase_ = 0;
   TextInputTarget* text_input_ = nullptr;
 
-  unsigned fast_timer_id_ = 0;
+  // Read by the ticks on the timer thread; a tick that comes before SetMTimer has stored the
+  // new id is skipped.
+  std::atomic<unsigned> fast_timer_id_{0};
   MImageCache images_;
   MFontStore fonts_;
   cairo_surface_t* frame_ = nullptr;

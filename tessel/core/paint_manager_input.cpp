@@ -24,6 +24,17 @@ EditKeyState CurrentKeyState() {
 
 MPoint PointOf(LPARAM lParam) { return MPoint(LParamX(lParam), LParamY(lParam)); }
 
+// Marks the handling of a button press: a focus change inside it hides the focus ring.
+class PointerPress {
+ public:
+  explicit PointerPress(int& flag) : flag_(flag), outer_(flag) { flag_ = 1; }
+  ~PointerPress() { flag_ = outer_; }
+
+ private:
+  int& flag_;
+  int outer_;
+};
+
 bool Accepts(MControl* c, unsigned flags, MPoint p) {
   return c != nullptr && c->IsVisible() && c->GetRresponse() && c->PtInRect(p) &&
          c->OnCheckMouseResponse(flags, p);
@@ -99,6 +110,8 @@ int PaintManager::PreTranslateMessage(const MSG* msg) {
     MControl* next = nullptr;
     if (mods == 0) next = GetNextFocusableControl();
     else if (mods == kModShift) next = GetPrevFocusableControl();
+    // The keyboard user is shown where the focus is, even when it stays where it was.
+    if (next != nullptr) ShowFocusRing(true);
     if (next != nullptr && next != focus_) {
       SetFocusControl(next);
       return 1;
@@ -113,48 +126,14 @@ int PaintManager::PreTranslateMessage(const MSG* msg) {
 void PaintManager::SetFocusControl(MControl* control) {
   if (control == focus_) return;
   MControl* old = focus_;
+  // The ring leaves the old control; a focus moved by the pointer hides it.
+  if (focus_ring_ && old != nullptr) InvalidateRect(FocusRingRect(old), 0);
+  if (pointer_press_) focus_ring_ = 0;
   focus_ = control;
   ControlDispatchScope scope;
   if (old != nullptr) old->SetControlFocus(0);
   if (control != nullptr) control->SetControlFocus(1);
-}
-
-namespace {
-bool Focusable(const MControl* c) { return c->IsVisible() && c->IsEnabled() && c->IsTabStop(); }
-}  // namespace
-
-MControl* PaintManager::GetNextFocusableControl() {
-  const std::vector<MControl*> list = GetControls();
-  auto at = std::find(list.begin(), list.end(), focus_);
-  const bool found = at != list.end();
-  if (found) {
-    for (auto it = at + 1; it != list.end(); ++it)
-      if (Focusable(*it)) return *it;
-  }
-  if (!found && focus_ != nullptr) return nullptr;
-  for (MControl* c : list) {
-    if (!Focusable(c)) continue;
-    if (hover_ == nullptr) hover_ = c;
-    return c;
-  }
-  return nullptr;
-}
-
-MControl* PaintManager::GetPrevFocusableControl() {
-  const std::vector<MControl*> list = GetControls();
-  auto at = std::find(list.rbegin(), list.rend(), focus_);
-  const bool found = at != list.rend();
-  if (found) {
-    for (auto it = at + 1; it != list.rend(); ++it)
-      if (Focusable(*it)) return *it;
-  }
-  if (!found && focus_ != nullptr) return nullptr;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (!Focusable(*it)) continue;
-    if (hover_ == nullptr) hover_ = *it;
-    return *it;
-  }
-  return nullptr;
+  if (focus_ring_ && focus_ != nullptr) InvalidateRect(FocusRingRect(focus_), 0);
 }
 
 void PaintManager::SetCapture() {
@@ -246,6 +225,7 @@ int PaintManager::OnMouseWheel(unsigned, int delta, MPoint screen_point) {
 
 int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
+  PointerPress press(pointer_press_);
   left_dblclk_ = 0;
   // A press that arrives without a move first (the pointer warped) finds its control now.
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
@@ -291,6 +271,7 @@ int PaintManager::OnLButtonUp(unsigned flags, MPoint point) {
 
 int PaintManager::OnLButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
+  PointerPress press(pointer_press_);
   left_dblclk_ = 1;
   // Like a press, a double click that arrives without a move first (the pointer was reported
   // leaving in between) finds its control now.
@@ -305,6 +286,7 @@ int PaintManager::OnLButtonDblClk(unsigned flags, MPoint point) {
 
 int PaintManager::OnRButtonDown(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
+  PointerPress press(pointer_press_);
   right_dblclk_ = 0;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
   if (focus_ != nullptr && focus_ != hover_) SetFocusControl(nullptr);
@@ -333,6 +315,7 @@ int PaintManager::OnRButtonUp(unsigned flags, MPoint point) {
 
 int PaintManager::OnRButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
+  PointerPress press(pointer_press_);
   right_dblclk_ = 1;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
   if (hover_ != nullptr) {

@@ -75,9 +75,10 @@ void PaintManager::OnTimer(uintptr_t id) {
 // ---- Fast timer -------------------------------------------------------------------------------
 
 unsigned PaintManager::SetMTimer(unsigned milliseconds) {
-  if (fast_timer_id_ != 0) RKTimer::KillTimer(fast_timer_id_);
-  fast_timer_id_ = RKTimer::SetTimer(milliseconds);
-  return fast_timer_id_;
+  if (const unsigned old = fast_timer_id_.load(); old != 0) RKTimer::KillTimer(old);
+  const unsigned id = RKTimer::SetTimer(milliseconds);
+  fast_timer_id_ = id;
+  return id;
 }
 
 void PaintManager::KillMTimer(unsigned id) {

@@ -559,6 +559,15 @@ MSize MRender::GetTextBounds(const std::wstring& text, const std::wstring& face,
   return GetTextBounds(text, font);
 }
 
+int MRender::GetTextAdvance(const std::wstring& text, const MFont& font) {
+  if (text.empty()) return 0;
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  const LayoutEntry* e = engine.Layout(text, font, -1, 0);
+  const double width = e->logical.width / static_cast<double>(PANGO_SCALE);
+  return std::max(0, static_cast<int>(std::ceil(width)));
+}
+
 int MRender::GetUnknownGlyphsCount(const std::wstring& text, const MFont& font) {
   TextEngine& engine = TextEngine::Get();
   std::lock_guard guard(engine.lock);

@@ -134,6 +134,9 @@ class TESSEL_API MRender {
   static MSize GetTextBounds(const std::wstring& text, const MFont& font, int max_width);
   static MSize GetTextBounds(const std::wstring& text, const std::wstring& face, int size,
                              int style);
+  // How far the text advances the pen on one line (its logical width, spaces included),
+  // rounded up: where a piece drawn after it starts.
+  static int GetTextAdvance(const std::wstring& text, const MFont& font);
   // Glyphs that no installed font has (missing-glyph boxes) in the text.
   static int GetUnknownGlyphsCount(const std::wstring& text, const MFont& font);
   // The family of the font Pango picked for the first glyph run of the text

@@ -1,0 +1,54 @@
+// The control gallery: every page gets controls inside its own region, and the painted
+// dialog is written to build/gallery/controls.png for a reviewer.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/headless_window_test.h"
+#include "tessel/core/mcontrol.h"
+#include "tools/gallery/gallery.h"
+
+namespace {
+
+using test_support::HeadlessWindowTest;
+
+class GalleryTest : public HeadlessWindowTest {};
+
+TEST_F(GalleryTest, EveryPageFillsOnlyItsOwnRegion) {
+  GalleryDialog dialog;
+  const MSize size = GalleryDialog::ClientSize();
+  ASSERT_NE(dialog.Create(nullptr, L"Gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)),
+            nullptr);
+  const std::vector<MRect>& regions = dialog.PageRegions();
+  ASSERT_EQ(regions.size(), GalleryPages().size());
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const unsigned first = 1000u * static_cast<unsigned>(i + 1);
+    int inside = 0;
+    for (MControl* c : dialog.paint_manager.GetControls()) {
+      const unsigned id = c->GetControlID();
+      if (id <= first || id >= first + 1000) continue;  // another page, or the heading
+      EXPECT_EQ(regions[i].Union(c->GetRect()), regions[i]) << "control " << id;
+      ++inside;
+    }
+    EXPECT_GT(inside, 0) << "page " << i;
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(GalleryTest, PictureIsWritten) {
+  const std::string path = std::string(VANTOR_PROGRAM_DIR) + "/../gallery/controls.png";
+  std::filesystem::remove(path);
+  std::string error;
+  ASSERT_TRUE(WriteGalleryPng(path, &error)) << error;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const MSize size = GalleryDialog::ClientSize();
+  EXPECT_EQ(cairo_image_surface_get_width(picture), size.cx);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), size.cy);
+  cairo_surface_destroy(picture);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "tools/gallery/gallery.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "tessel/controls/mtext.h"
+#include "tessel/core/backend/window_system.h"
+#include "tessel/core/manager.h"
+
+#define GALLERY_PAGE(function, title) void function(GalleryRegion& region);
+#include "tools/gallery/gallery_pages.inc"
+#undef GALLERY_PAGE
+
+const std::vector<GalleryPage>& GalleryPages() {
+#define GALLERY_PAGE(function, title) {title, &function},
+  static const std::vector<GalleryPage> pages = {
+#include "tools/gallery/gallery_pages.inc"
+  };
+#undef GALLERY_PAGE
+  return pages;
+}
+
+MSize GalleryDialog::ClientSize() {
+  const int count = static_cast<int>(GalleryPages().size());
+  const int rows = (count + kColumns - 1) / kColumns;
+  const int cell_width = kPageWidth + kMargin;
+  const int cell_height = kHeadingHeight + kPageHeight + kMargin;
+  return MSize(kMargin + kColumns * cell_width, kMargin + rows * cell_height);
+}
+
+void GalleryDialog::InitUI(const MRect&) {
+  regions_.clear();
+  const std::vector<GalleryPage>& pages = GalleryPages();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int column = static_cast<int>(i) % kColumns;
+    const int row = static_cast<int>(i) / kColumns;
+    const int left = kMargin + column * (kPageWidth + kMargin);
+    const int top = kMargin + row * (kHeadingHeight + kPageHeight + kMargin);
+    // Each page owns the ids from 1000 x (its number) on; the heading takes the first.
+    const unsigned first_id = 1000u * static_cast<unsigned>(i + 1);
+    auto* heading =
+        new MText(this, first_id, MRect::FromXYWH(left, top, kPageWidth, 22), pages[i].title);
+    heading->SetTextColor(Manager::GetSelectColor());
+    heading->SetFontWidth(16);
+    paint_manager.AddControl(heading);
+    const MRect region = MRect::FromXYWH(left, top + kHeadingHeight, kPageWidth, kPageHeight);
+    regions_.push_back(region);
+    GalleryRegion page(*this, region, first_id + 1);
+    pages[i].add(page);
+  }
+}
+
+bool WriteGalleryPng(const std::string& path, std::string* error) {
+  auto fail = [error](const std::string& reason) {
+    if (error != nullptr) *error = reason;
+    return false;
+  };
+  GalleryDialog dialog;
+  const MSize size = GalleryDialog::ClientSize();
+  if (dialog.Create(nullptr, L"Tessel gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)) ==
+      nullptr)
+    return fail("the gallery window could not be created");
+  dialog.ShowWindow(SW_SHOW);
+  WindowSystem::Get().PumpPending();
+  cairo_surface_t* frame = dialog.paint_manager.GetFrame();
+  bool written = false;
+  if (frame != nullptr) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    written = cairo_surface_write_to_png(frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  }
+  dialog.DestroyWindow();
+  if (frame == nullptr) return fail("the gallery was not painted");
+  if (!written) return fail("cannot write " + path);
+  return true;
+}

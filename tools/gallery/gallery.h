@@ -1,0 +1,70 @@
+#pragma once
+// The control gallery: one demo dialog holding every control family, one page per family, for
+// a reviewer to look at. A page is a function that adds controls to its region of the dialog;
+// the pages are listed in gallery_pages.inc (adding a page: its own file and one line there).
+#include <string>
+#include <vector>
+
+#include "tessel/core/geometry.h"
+#include "tessel/core/mdialog.h"
+
+// What a page function is given: its part of the dialog and its own range of control ids.
+class GalleryRegion {
+ public:
+  GalleryRegion(MDialog& dialog, const MRect& rect, unsigned first_id)
+      : dialog_(dialog), rect_(rect), next_id_(first_id) {}
+
+  MDialog& Dialog() { return dialog_; }
+  // The region in dialog coordinates.
+  const MRect& Rect() const { return rect_; }
+  // A rectangle given from the region's top-left corner, in dialog coordinates.
+  MRect At(int x, int y, int width, int height) const {
+    return MRect::FromXYWH(rect_.left + x, rect_.top + y, width, height);
+  }
+  // The next unused control id of the page.
+  unsigned NextId() { return next_id_++; }
+  // The dialog takes a control built by its constructor (with the dialog as parent).
+  template <typename T>
+  T* Add(T* control) {
+    dialog_.paint_manager.AddControl(control);
+    return control;
+  }
+
+ private:
+  MDialog& dialog_;
+  MRect rect_;
+  unsigned next_id_;
+};
+
+using GalleryPageFunction = void (*)(GalleryRegion& region);
+
+struct GalleryPage {
+  const wchar_t* title;
+  GalleryPageFunction add;
+};
+
+// Every page, in the order they are laid out (left to right, then down).
+const std::vector<GalleryPage>& GalleryPages();
+
+// The demo dialog: a heading and a region per page, laid out in columns.
+class GalleryDialog : public MDialog {
+ public:
+  static constexpr int kColumns = 2;
+  static constexpr int kPageWidth = 620;
+  static constexpr int kPageHeight = 320;
+  static constexpr int kHeadingHeight = 26;
+  static constexpr int kMargin = 12;
+
+  // The client size that holds every page.
+  static MSize ClientSize();
+  void InitUI(const MRect& client) override;
+  // The region given to each page (below its heading), in page order.
+  const std::vector<MRect>& PageRegions() const { return regions_; }
+
+ private:
+  std::vector<MRect> regions_;
+};
+
+// Opens the gallery on the current window system, paints it and writes the picture as a
+// PNG file (creating its folder). Answers false with a reason when that fails.
+bool WriteGalleryPng(const std::string& path, std::string* error);
