@@ -1,0 +1,60 @@
+#pragma once
+// A recording host with a real image cache over the generated skins of the build tree, and
+// a canvas to draw controls on, for the value and picture control tests.
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control_test_support.h"
+#include "render_test_util.h"
+#include "tessel/core/image.h"
+
+namespace skin_test {
+
+class SkinHost : public control_test::RecordingHost {
+ public:
+  SkinHost() { SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR); }
+  ~SkinHost() override { SetTesselProgramFolder(L""); }
+  ImgResInfo* AddImgResInfo(const std::wstring& name, int count) override {
+    return cache.AddImgResInfo(name, count);
+  }
+  ImgResInfo* AddImgResInfo(int id, const std::wstring& type, int count,
+                            bool from_program) override {
+    return cache.AddImgResInfo(id, type, count, from_program);
+  }
+  int GetScrollVID() const override { return scroll_v; }
+  int GetScrollHID() const override { return scroll_h; }
+
+  MImageCache cache;
+  int scroll_v = 0;
+  int scroll_h = 0;
+};
+
+// An ARGB32 surface, cleared or filled with an opaque 0xRRGGBB, with a context on it.
+struct Canvas {
+  Canvas(int w, int h, int64_t fill_rgb = -1)
+      : surface(render_test::NewSurface(w, h, fill_rgb)), cr(cairo_create(surface)) {}
+  ~Canvas() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  // Straight-alpha ARGB.
+  uint32_t Pixel(int x, int y) const { return render_test::Pixel(surface, x, y); }
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+// Straight-alpha ARGB of a pixel of an image's first frame.
+inline uint32_t ImagePixel(const MImage* image, int x, int y) {
+  return render_test::Pixel(image->FrameSurface(0), x, y);
+}
+
+// Where screenshots of the tests go (the build tree's tests/artefacts/).
+inline std::string ArtefactPath(const std::string& name) {
+  const std::string dir = std::string(VANTOR_PROGRAM_DIR) + "/../tests/artefacts";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name;
+}
+
+}  // namespace skin_test
