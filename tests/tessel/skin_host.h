@@ -14,7 +14,10 @@ namespace skin_test {
 
 class SkinHost : public control_test::RecordingHost {
  public:
-  SkinHost() { SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR); }
+  // The generated skins of the build tree, or another program folder.
+  explicit SkinHost(const std::wstring& program_folder = L"" VANTOR_PROGRAM_DIR) {
+    SetTesselProgramFolder(program_folder);
+  }
   ~SkinHost() override { SetTesselProgramFolder(L""); }
   ImgResInfo* AddImgResInfo(const std::wstring& name, int count) override {
     return cache.AddImgResInfo(name, count);
@@ -44,6 +47,31 @@ struct Canvas {
   cairo_surface_t* surface;
   cairo_t* cr;
 };
+
+// A program folder of its own whose skins the test draws: Add writes skins/theme1/<name>.
+struct TempSkins {
+  TempSkins() { std::filesystem::create_directories(dir.path / "skins" / "theme1"); }
+  std::wstring Folder() const { return dir.path.wstring(); }
+  // A picture of w x h filled by the callback (a Cairo context on it).
+  template <class Paint>
+  void Add(const std::string& name, int w, int h, Paint paint) {
+    cairo_surface_t* s = render_test::NewSurface(w, h);
+    cairo_t* cr = cairo_create(s);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, (dir.path / "skins" / "theme1" / name).c_str());
+    cairo_surface_destroy(s);
+  }
+  render_test::TempDir dir;
+};
+
+// Fills a rectangle of a context with an opaque 0xRRGGBB.
+inline void Fill(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
 
 // Straight-alpha ARGB of a pixel of an image's first frame.
 inline uint32_t ImagePixel(const MImage* image, int x, int y) {
