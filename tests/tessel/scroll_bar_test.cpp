@@ -245,19 +245,10 @@ TEST_F(BarDrawTest, HorizontalLineAndThumbRowsFromTheSkinFile) {
 
 // ---- A panel scrolled by its bar ---------------------------------------------------------
 
-// A panel that draws its scrolled content, as the list panels do.
-class ContentPanel : public MPanel {
- public:
-  using MPanel::MPanel;
-  void DrawSubControls(cairo_t* cr, const MRect& paint) override {
-    DrawScrolledChildren(cr, paint);
-  }
-};
-
 TEST(PanelScrolling, DraggingTheBarScrollsTheContent) {
   SkinHost host;
   RecordingParent parent;
-  ContentPanel panel(&parent, 100, MRect(0, 0, 100, 200));
+  skin_test::ContentPanel panel(&parent, 100, MRect(0, 0, 100, 200));
   auto* top = new Probe(&panel, 5, MRect(0, 0, 93, 200));
   auto* below = new Probe(&panel, 6, MRect(0, 200, 93, 400));
   below->red = 0, below->green = 1;

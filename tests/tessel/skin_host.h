@@ -9,6 +9,7 @@
 #include "control_test_support.h"
 #include "render_test_util.h"
 #include "tessel/core/image.h"
+#include "tessel/core/mpanel.h"
 
 namespace skin_test {
 
@@ -77,6 +78,15 @@ inline void Fill(cairo_t* cr, double x, double y, double w, double h, uint32_t r
 inline uint32_t ImagePixel(const MImage* image, int x, int y) {
   return render_test::Pixel(image->FrameSurface(0), x, y);
 }
+
+// A panel that draws its scrolled content, as the list panels do.
+class ContentPanel : public MPanel {
+ public:
+  using MPanel::MPanel;
+  void DrawSubControls(cairo_t* cr, const MRect& paint) override {
+    DrawScrolledChildren(cr, paint);
+  }
+};
 
 // Where screenshots of the tests go (the build tree's tests/artefacts/).
 inline std::string ArtefactPath(const std::string& name) {
