@@ -75,7 +75,7 @@ void PaintManager::OnTimer(uintptr_t id) {
 // ---- Fast timer -------------------------------------------------------------------------------
 
 unsigned PaintManager::SetMTimer(unsigned milliseconds) {
-  if (fast_timer_id_ != 0) RKTimer::KillTimer(fast_timer_id_);
+  if (const unsigned old = fast_timer_id_; old != 0) RKTimer::KillTimer(old);
   fast_timer_id_ = RKTimer::SetTimer(milliseconds);
   return fast_timer_id_;
 }
