@@ -1,15 +1,11 @@
 #include "tessel/controls/cgif_picture.h"
 
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/cairo_saved.h"
-#include "tessel/core/control_factory.h"
 
 namespace {
 
-MControl* CreateGifPicture(MObject* parent, unsigned id, const MRect& rect,
-                           const std::wstring& text, int visible, int enabled) {
-  return new CGifPicture(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"CGifPicture", &CreateGifPicture);
+const ControlRegistrar kRegistrar(L"CGifPicture", &CreateTitled<CGifPicture>);
 
 // Fast-timer ticks per frame.
 constexpr unsigned kTicksPerFrame = 5;

@@ -1,15 +1,11 @@
 #include "tessel/controls/cphoto_frame.h"
 
-#include "tessel/core/control_factory.h"
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreatePhotoFrame(MObject* parent, unsigned id, const MRect& rect,
-                           const std::wstring& text, int visible, int enabled) {
-  return new CPhotoFrame(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"CPhotoFrame", &CreatePhotoFrame);
+const ControlRegistrar kRegistrar(L"CPhotoFrame", &CreateTitled<CPhotoFrame>);
 
 }  // namespace
 

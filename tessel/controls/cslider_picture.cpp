@@ -1,15 +1,11 @@
 #include "tessel/controls/cslider_picture.h"
 
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/cairo_saved.h"
-#include "tessel/core/control_factory.h"
 
 namespace {
 
-MControl* CreateSliderPicture(MObject* parent, unsigned id, const MRect& rect,
-                              const std::wstring& text, int visible, int enabled) {
-  return new CSliderPicture(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"CSliderPicture", &CreateSliderPicture);
+const ControlRegistrar kRegistrar(L"CSliderPicture", &CreateTitled<CSliderPicture>);
 
 }  // namespace
 

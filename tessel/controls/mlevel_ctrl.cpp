@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tessel/core/control_factory.h"
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreateLevel(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                      int visible, int enabled) {
-  return new MLevelCtrl(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"MLevelCtrl", &CreateLevel);
+const ControlRegistrar kRegistrar(L"MLevelCtrl", &CreateTitled<MLevelCtrl>);
 
 }  // namespace
 

@@ -1,19 +1,14 @@
 #include "tessel/controls/mpalette.h"
 
+#include "tessel/controls/control_creator.h"
 #include "tessel/controls/painted_colour.h"
-#include "tessel/core/control_factory.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-template <class Picker>
-MControl* CreatePicker(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                       int visible, int enabled) {
-  return new Picker(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kPalette(L"MPalette", &CreatePicker<MPalette>);
-const ControlRegistrar kColorPalette(L"CColorPalette", &CreatePicker<CColorPalette>);
-const ControlRegistrar kColorSelect(L"CColorSelect", &CreatePicker<CColorSelect>);
+const ControlRegistrar kPalette(L"MPalette", &CreateTitled<MPalette>);
+const ControlRegistrar kColorPalette(L"CColorPalette", &CreateTitled<CColorPalette>);
+const ControlRegistrar kColorSelect(L"CColorSelect", &CreateTitled<CColorSelect>);
 
 }  // namespace
 

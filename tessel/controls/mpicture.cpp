@@ -1,16 +1,12 @@
 #include "tessel/controls/mpicture.h"
 
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/cairo_saved.h"
-#include "tessel/core/control_factory.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreatePicture(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                        int visible, int enabled) {
-  return new MPicture(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"MPicture", &CreatePicture);
+const ControlRegistrar kRegistrar(L"MPicture", &CreateTitled<MPicture>);
 
 }  // namespace
 

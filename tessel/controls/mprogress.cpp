@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tessel/core/control_factory.h"
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreateProgress(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                         int visible, int enabled) {
-  return new MProgress(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"MProgress", &CreateProgress);
+const ControlRegistrar kRegistrar(L"MProgress", &CreateTitled<MProgress>);
 
 }  // namespace
 

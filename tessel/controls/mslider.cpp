@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tessel/core/control_factory.h"
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreateSlider(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                       int visible, int enabled) {
-  return new MSlider(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"MSlider", &CreateSlider);
+const ControlRegistrar kRegistrar(L"MSlider", &CreateTitled<MSlider>);
 
 // Where the tracks lie inside the slider.
 constexpr int kTrackTop = 15;

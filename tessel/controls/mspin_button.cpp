@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "tessel/core/control_factory.h"
+#include "tessel/controls/control_creator.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-MControl* CreateSpin(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
-                     int visible, int enabled) {
-  return new MSpinButton(parent, id, rect, text, visible, enabled);
-}
-const ControlRegistrar kRegistrar(L"MSpinButton", &CreateSpin);
+const ControlRegistrar kRegistrar(L"MSpinButton", &CreateTitled<MSpinButton>);
 
 }  // namespace
 

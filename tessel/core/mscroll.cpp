@@ -152,10 +152,10 @@ int MScroll::MoveThumb(int delta) {
 
 // ---- Pointer ------------------------------------------------------------------------------
 
-int MScroll::PointerMove(MPoint point, int& anchor) {
+int MScroll::OnControlMouseMove(unsigned, MPoint point) {
   if (!active_) return 0;
-  if (thumb_state_ == 2 && anchor != -1) {
-    anchor += MoveRange(Along(point) - anchor);
+  if (thumb_state_ == 2 && anchor_ != -1) {
+    anchor_ += MoveRange(Along(point) - anchor_);
     return 1;
   }
   const int inside = rect_.Contains(point) ? 1 : 0;
@@ -168,11 +168,11 @@ int MScroll::PointerMove(MPoint point, int& anchor) {
   return inside;
 }
 
-int MScroll::PointerDown(MPoint point, int& anchor) {
+int MScroll::OnControlLButtonDown(unsigned, MPoint point) {
   if (!active_ || !enabled_) return 0;
   if (thumb_.Contains(point)) {
     thumb_state_ = 2;
-    anchor = Along(point);
+    anchor_ = Along(point);
     UpdateControl(1);
     return 1;
   }
@@ -182,9 +182,9 @@ int MScroll::PointerDown(MPoint point, int& anchor) {
   return 1;
 }
 
-int MScroll::PointerUp(MPoint point, int& anchor) {
+int MScroll::OnControlLButtonUp(unsigned, MPoint point) {
   if (!active_ || !enabled_) return 0;
-  anchor = -1;
+  anchor_ = -1;
   const int state = thumb_.Contains(point) ? 1 : 0;
   if (state != thumb_state_) {
     thumb_state_ = state;
@@ -214,16 +214,6 @@ void CScrollVertical::InitControl(ControlHost* manager) {
   if (manager != nullptr) LoadSkin(manager->GetScrollVID(), L"img_scroll_v.png");
 }
 
-int CScrollVertical::OnControlMouseMove(unsigned, MPoint point) {
-  return PointerMove(point, anchor_);
-}
-int CScrollVertical::OnControlLButtonDown(unsigned, MPoint point) {
-  return PointerDown(point, anchor_);
-}
-int CScrollVertical::OnControlLButtonUp(unsigned, MPoint point) {
-  return PointerUp(point, anchor_);
-}
-
 // The skin holds four pictures side by side: the track, the thumb under the pointer, the
 // thumb otherwise; each is drawn as a strip with 6-pixel caps at both ends.
 void CScrollVertical::DrawControl(cairo_t* cr, const MRect&) {
@@ -247,16 +237,6 @@ int CScrollHorizontal::SetRange() { return PlaceThumb(false); }
 void CScrollHorizontal::InitControl(ControlHost* manager) {
   MScroll::InitControl(manager);
   if (manager != nullptr) LoadSkin(manager->GetScrollHID(), L"img_scroll_h.png");
-}
-
-int CScrollHorizontal::OnControlMouseMove(unsigned, MPoint point) {
-  return PointerMove(point, anchor_);
-}
-int CScrollHorizontal::OnControlLButtonDown(unsigned, MPoint point) {
-  return PointerDown(point, anchor_);
-}
-int CScrollHorizontal::OnControlLButtonUp(unsigned, MPoint point) {
-  return PointerUp(point, anchor_);
 }
 
 // A thin line stands for the track; the skin's rows 1-3 are the thumb at rest, under the

@@ -14,6 +14,11 @@ class TESSEL_API MScroll : public MControlFont {
 
   void DrawControl(cairo_t* cr, const MRect& paint) override;
   void SetControlRect(const MRect& rect) override;
+  // Only an active bar answers the pointer: the thumb follows a drag from where it was
+  // pressed, a press beside it jumps a page.
+  int OnControlMouseMove(unsigned flags, MPoint point) override;
+  int OnControlLButtonDown(unsigned flags, MPoint point) override;
+  int OnControlLButtonUp(unsigned flags, MPoint point) override;
 
   // Range (default 1000); with the automatic page the page returns to 0.
   void SetScrollMaxRange(int range);
@@ -52,9 +57,6 @@ class TESSEL_API MScroll : public MControlFont {
   // SetRange (content_pixels false) or SetRangeEx (true).
   int PlaceThumb(bool content_pixels);
   int MoveThumb(int delta);
-  int PointerMove(MPoint point, int& anchor);
-  int PointerDown(MPoint point, int& anchor);
-  int PointerUp(MPoint point, int& anchor);
   // The skin: the manager's resource id when it has one (4 pictures), else the file.
   void LoadSkin(int resource_id, const wchar_t* file);
 
@@ -77,6 +79,8 @@ class TESSEL_API MScroll : public MControlFont {
   int step_ = 10;
   int auto_page_ = 1;
   int changing_ = 0;
+  // Where the pointer held the thumb while dragging (-1 when not dragging).
+  int anchor_ = -1;
 
  private:
   bool vertical_ = true;
@@ -94,12 +98,6 @@ class TESSEL_API CScrollVertical : public MScroll {
   int SetRangeEx() override;
   void InitControl(ControlHost* manager) override;
   void DrawControl(cairo_t* cr, const MRect& paint) override;
-  int OnControlMouseMove(unsigned flags, MPoint point) override;
-  int OnControlLButtonDown(unsigned flags, MPoint point) override;
-  int OnControlLButtonUp(unsigned flags, MPoint point) override;
-
- protected:
-  int anchor_ = -1;
 };
 
 class TESSEL_API CScrollHorizontal : public MScroll {
@@ -111,10 +109,4 @@ class TESSEL_API CScrollHorizontal : public MScroll {
   int SetRange() override;
   void InitControl(ControlHost* manager) override;
   void DrawControl(cairo_t* cr, const MRect& paint) override;
-  int OnControlMouseMove(unsigned flags, MPoint point) override;
-  int OnControlLButtonDown(unsigned flags, MPoint point) override;
-  int OnControlLButtonUp(unsigned flags, MPoint point) override;
-
- protected:
-  int anchor_ = -1;
 };

@@ -3,6 +3,7 @@
 // the other picture and value controls.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -225,7 +226,7 @@ TEST(LeastControls, EachNameCreatesItsClass) {
     for (auto scope : {ControlFactory::kTopLevel, ControlFactory::kPanel}) {
       std::unique_ptr<MControl> c(
           ControlFactory::Create(scope, name, &parent, 3, MRect(0, 0, 50, 20), L"", 1, 1));
-      ASSERT_NE(c, nullptr) << static_cast<int>(name[1]);
+      ASSERT_NE(c, nullptr) << std::string(name, name + std::wcslen(name));
       EXPECT_TRUE(c->IsClass(name));
     }
   }
