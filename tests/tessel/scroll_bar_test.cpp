@@ -172,6 +172,9 @@ TEST_F(BarDrawTest, VerticalCapsAndThumbPerStateFromTheToolkitSkin) {
   } states[] = {{"normal", MPoint(3, 20), false, 2, "scroll_v_normal.png"},
                 {"pointer over", MPoint(3, 150), false, 1, "scroll_v_hover.png"},
                 {"dragged", MPoint(3, 150), true, 2, "scroll_v_dragged.png"}};
+  // All four states side by side, with room to see them.
+  Canvas sheet(160, 320, 0x130D09);
+  int column = 0;
   for (const State& s : states) {
     SCOPED_TRACE(s.what);
     bar.OnMouseMove(0, s.move);
@@ -197,6 +200,8 @@ TEST_F(BarDrawTest, VerticalCapsAndThumbPerStateFromTheToolkitSkin) {
       for (int y : {100, 105, 199}) EXPECT_EQ(canvas.Pixel(x, y), expected.Pixel(x, y)) << y;
     }
     cairo_surface_write_to_png(canvas.surface, skin_test::ArtefactPath(s.shot).c_str());
+    cairo_set_source_surface(sheet.cr, canvas.surface, 20 + 40 * column++, 10);
+    cairo_paint(sheet.cr);
   }
   // The pictures really differ, so the checks above tell the states apart.
   EXPECT_NE(skin_test::ImagePixel(skin, 7 + 3, 3), skin_test::ImagePixel(skin, 14 + 3, 3));
@@ -209,6 +214,9 @@ TEST_F(BarDrawTest, VerticalCapsAndThumbPerStateFromTheToolkitSkin) {
   for (int y = 0; y < 300; y += 13) EXPECT_EQ(canvas.Pixel(3, y), 0xFF123456u);
   cairo_surface_write_to_png(canvas.surface,
                              skin_test::ArtefactPath("scroll_v_inactive.png").c_str());
+  cairo_set_source_surface(sheet.cr, canvas.surface, 20 + 40 * column, 10);
+  cairo_paint(sheet.cr);
+  cairo_surface_write_to_png(sheet.surface, skin_test::ArtefactPath("scroll_v_states.png").c_str());
 }
 
 TEST_F(BarDrawTest, HorizontalLineAndThumbRowsFromTheSkinFile) {
@@ -224,6 +232,8 @@ TEST_F(BarDrawTest, HorizontalLineAndThumbRowsFromTheSkinFile) {
     bool press;
     int row;
   } states[] = {{MPoint(300, 4), false, 1}, {MPoint(100, 4), false, 2}, {MPoint(100, 4), true, 3}};
+  Canvas sheet(440, 60, 0x130D09);
+  int row = 0;
   for (const State& s : states) {
     bar.OnMouseMove(0, s.move);
     if (s.press) bar.OnLButtonDown(MK_LBUTTON, s.move);
@@ -240,7 +250,10 @@ TEST_F(BarDrawTest, HorizontalLineAndThumbRowsFromTheSkinFile) {
     for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((line >> shift) & 0xFF), 0x14, 1);
     EXPECT_EQ(canvas.Pixel(300, 3), 0u);
     EXPECT_EQ(canvas.Pixel(300, 5), 0u);
+    cairo_set_source_surface(sheet.cr, canvas.surface, 20, 10 + 16 * row++);
+    cairo_paint(sheet.cr);
   }
+  cairo_surface_write_to_png(sheet.surface, skin_test::ArtefactPath("scroll_h_states.png").c_str());
 }
 
 // ---- A panel scrolled by its bar ---------------------------------------------------------
