@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "sdl_pump.h"
+#include "sdl_test_support.h"
 #include "tessel/core/backend/sdl_backend.h"
 #include "window_test_support.h"
 
@@ -37,19 +37,8 @@ class SdlWindowTest : public ::testing::Test {
   bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
     return sdl_test::PumpUntil(done, ms);
   }
-  // Runs xdotool while the UI thread keeps dispatching (a window drag reads the live pointer),
-  // then dispatches until what the input should have caused has happened. False when it does
-  // not happen within the bound.
   bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
-    std::atomic<bool> finished{false};
-    std::thread t([&] {
-      const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-      finished = true;
-    });
-    PumpUntil([&] { return finished.load(); }, 10000);
-    t.join();
-    return PumpUntil(arrived);
+    return sdl_test::Xdo(args, arrived);
   }
 
   SdlBackend* sdl = nullptr;
