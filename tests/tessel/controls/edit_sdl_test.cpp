@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "../sdl_pump.h"
+#include "../sdl_test_support.h"
 #include "../window_test_support.h"
 #include "base/text_utf.h"
 #include "tessel/controls/medit.h"
