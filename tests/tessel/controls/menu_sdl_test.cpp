@@ -1,0 +1,139 @@
+// The popup menu on a real X server (Xvfb under `make test`), driven with xdotool: a menu
+// opened at the pointer is picked with a real click, and with the keyboard alone Escape
+// closes it and the arrows and Enter pick a row. Its picture is saved as an artefact. A
+// missing display, SDL video or xdotool fails these tests: they never skip.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "artefacts.h"
+#include "menu_test_support.h"
+#include "tessel/core/backend/sdl_backend.h"
+
+using namespace menu_test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class MenuSdlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
+    WindowSystem::Get().Reset();
+    auto b = std::make_unique<SdlBackend>();
+    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
+    sdl = b.get();
+    WindowSystem::Get().SetBackend(std::move(b));
+    owner_hwnd = owner.Create(nullptr, L"MenuOwner", WS_POPUP, 0, MRect(100, 100, 500, 400));
+    ASSERT_NE(owner_hwnd, nullptr);
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return owner.paint_manager.GetPaintCount() > 0; }));
+  }
+  void TearDown() override {
+    menu.DestroyWindow();
+    owner.DestroyWindow();
+    WindowSystem::Get().Reset();
+  }
+
+  // Dispatches messages until the condition holds; false when the bound passes first.
+  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      WindowSystem::Get().PumpPending();
+      if (done()) return true;
+      if (Clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // Runs xdotool while the UI thread keeps dispatching, then waits for what it should cause.
+  bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
+    std::atomic<bool> finished{false};
+    std::atomic<int> status{-1};
+    std::thread t([&] {
+      status = std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
+      finished = true;
+    });
+    PumpUntil([&] { return finished.load(); }, 10000);
+    t.join();
+    EXPECT_EQ(status.load(), 0) << "xdotool " << args;
+    return PumpUntil(arrived);
+  }
+  // Opens the menu at the pointer and waits until it shows and has the keyboard.
+  bool OpenAtCursor() {
+    const MPoint at = WindowSystem::Get().GetCursorPos();
+    if (menu.Create(owner_hwnd, at, kMenuMessage) == nullptr) return false;
+    FillMenu(menu);
+    menu.ShowWindow(SW_SHOW);
+    SDL_Window* w = sdl->GetSdlWindow(menu.GetSafeHwnd());
+    return PumpUntil([&] {
+      return menu.paint_manager.GetPaintCount() > 0 && SDL_GetKeyboardFocus() == w &&
+             WindowSystem::Get().GetActiveWindow() == menu.GetSafeHwnd();
+    });
+  }
+  bool Closed() const { return menu.GetSafeHwnd() == nullptr; }
+  // An item's centre on the screen.
+  std::string ScreenArgs(int index) {
+    MPoint p = ItemCentre(menu, index);
+    menu.ClientToScreen(&p);
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+
+  SdlBackend* sdl = nullptr;
+  MenuOwner owner;
+  HWND owner_hwnd = nullptr;
+  MenuWnd menu;
+};
+
+TEST_F(MenuSdlTest, MenuAtTheCursorIsPickedWithARealClick) {
+  ASSERT_TRUE(Xdo("mousemove 260 180",
+                  [&] { return WindowSystem::Get().GetCursorPos() == MPoint(260, 180); }));
+  ASSERT_TRUE(OpenAtCursor());
+  EXPECT_EQ(menu.GetWindowRect().TopLeft(), MPoint(260, 180));
+
+  // The picture: the pointer rests on the last row; check, separator and disabled row shown.
+  // The first motion over a window just mapped under the pointer can be lost on the way to
+  // the X client: the pointer moves on within the row until the row answers.
+  bool hovered = false;
+  for (int attempt = 0; attempt < 3 && !hovered; ++attempt) {
+    MPoint p = ItemCentre(menu, 4);
+    menu.ClientToScreen(&p);
+    const std::string to = std::to_string(p.x + attempt * 3) + " " + std::to_string(p.y);
+    hovered = Xdo("mousemove " + to, [&] { return menu.GetItems()[4]->IsHover(); });
+  }
+  ASSERT_TRUE(hovered);
+  const unsigned painted = menu.paint_manager.GetPaintCount();
+  ASSERT_TRUE(PumpUntil([&] { return menu.paint_manager.GetPaintCount() > painted; }));
+  const std::string bmp = control_artefacts::ArtefactPath("menu_sdl.bmp");
+  ASSERT_TRUE(sdl->SaveWindowSurface(menu.GetSafeHwnd(), bmp.c_str()));
+  auto shot = MRender::LoadImageFromFile(bmp);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(control_artefacts::SavePng(shot->Surface(), "menu_sdl.png"));
+  std::remove(bmp.c_str());
+
+  ASSERT_TRUE(Xdo("mousemove " + ScreenArgs(0) + " click 1", [&] { return Closed(); }));
+  ASSERT_EQ(owner.posts.size(), 1u);
+  EXPECT_EQ(owner.posts[0].lparam, 1);
+}
+
+TEST_F(MenuSdlTest, KeyboardAloneClosesWithEscapeAndPicksWithArrowsAndEnter) {
+  ASSERT_TRUE(Xdo("mousemove 40 40", [&] { return true; }));  // outside the owner
+  ASSERT_TRUE(OpenAtCursor());
+  ASSERT_TRUE(Xdo("key Down Escape", [&] { return Closed(); }));
+  EXPECT_TRUE(owner.posts.empty());
+
+  ASSERT_TRUE(OpenAtCursor());
+  ASSERT_TRUE(Xdo("key --delay 40 Down Down Down Return", [&] { return Closed(); }));
+  ASSERT_EQ(owner.posts.size(), 1u);
+  EXPECT_EQ(owner.posts[0].lparam, 4);
+}
+
+}  // namespace
