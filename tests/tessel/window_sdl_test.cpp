@@ -11,10 +11,13 @@
 #include <thread>
 
 #include "tessel/core/backend/sdl_backend.h"
+#include "sdl_xdo.h"
 #include "window_test_support.h"
 
 using namespace window_test;
 using control_test::Probe;
+using sdl_test::PumpUntil;
+using sdl_test::Xdo;
 
 namespace {
 
@@ -33,31 +36,6 @@ class SdlWindowTest : public ::testing::Test {
   }
   void TearDown() override { WindowSystem::Get().Reset(); }
 
-  // Dispatches messages until the condition holds; false when the bound, which only a fault
-  // reaches, passes first. Between rounds it polls the X server every 2 ms.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      WindowSystem::Get().PumpPending();
-      if (done()) return true;
-      if (Clock::now() >= until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  // Runs xdotool while the UI thread keeps dispatching (a window drag reads the live pointer),
-  // then dispatches until what the input should have caused has happened. False when it does
-  // not happen within the bound.
-  bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
-    std::atomic<bool> finished{false};
-    std::thread t([&] {
-      const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-      finished = true;
-    });
-    PumpUntil([&] { return finished.load(); }, 10000);
-    t.join();
-    return PumpUntil(arrived);
-  }
 
   SdlBackend* sdl = nullptr;
 };

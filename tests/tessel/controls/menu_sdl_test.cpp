@@ -5,22 +5,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
+#include "../sdl_xdo.h"
 #include "artefacts.h"
 #include "menu_test_support.h"
 #include "tessel/core/backend/sdl_backend.h"
 
 using namespace menu_test;
+using sdl_test::PumpUntil;
+using sdl_test::Xdo;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class MenuSdlTest : public ::testing::Test {
  protected:
@@ -44,29 +41,6 @@ class MenuSdlTest : public ::testing::Test {
     WindowSystem::Get().Reset();
   }
 
-  // Dispatches messages until the condition holds; false when the bound passes first.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      WindowSystem::Get().PumpPending();
-      if (done()) return true;
-      if (Clock::now() >= until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  // Runs xdotool while the UI thread keeps dispatching, then waits for what it should cause.
-  bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
-    std::atomic<bool> finished{false};
-    std::atomic<int> status{-1};
-    std::thread t([&] {
-      status = std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
-      finished = true;
-    });
-    PumpUntil([&] { return finished.load(); }, 10000);
-    t.join();
-    EXPECT_EQ(status.load(), 0) << "xdotool " << args;
-    return PumpUntil(arrived);
-  }
   // Opens the menu at the pointer and waits until it shows and has the keyboard.
   bool OpenAtCursor() {
     const MPoint at = WindowSystem::Get().GetCursorPos();
