@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"up_wraps", {VK_DOWN, VK_UP}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Escape is general to popups; a popup without choices leaves the arrows and Enter alone.
+TEST_F(MenuTest, EscapeClosesAPlainPopupThatIgnoresArrowsAndEnter) {
+  MPopupWnd popup;
+  HWND h = popup.Create(owner_hwnd, L"Popup", WS_POPUP, 0, MRect(10, 10, 110, 110));
+  popup.ShowWindow(SW_SHOW);
+  for (int key : {VK_DOWN, VK_UP, VK_RETURN}) backend->KeyDown(h, key);
+  Pump();
+  ASSERT_TRUE(WindowSystem::Get().IsWindow(h));
+  backend->KeyDown(h, VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(WindowSystem::Get().IsWindow(h));
+}
+
 TEST_F(MenuTest, EnterWithoutAHighlightedRowPicksNothing) {
   HWND h = Open();
   backend->KeyDown(h, VK_RETURN);
