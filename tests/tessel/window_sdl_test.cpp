@@ -16,6 +16,8 @@
 
 using namespace window_test;
 using control_test::Probe;
+using sdl_test::PumpUntil;
+using sdl_test::Xdo;
 
 namespace {
 
@@ -34,12 +36,6 @@ class SdlWindowTest : public ::testing::Test {
   }
   void TearDown() override { WindowSystem::Get().Reset(); }
 
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    return sdl_test::PumpUntil(done, ms);
-  }
-  bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
-    return sdl_test::Xdo(args, arrived);
-  }
 
   SdlBackend* sdl = nullptr;
 };
