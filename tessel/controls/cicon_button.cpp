@@ -43,6 +43,11 @@ int CIconButton::ShownSlot() const {
   return check_ || down_ ? BUTTON_PRESSED : state_.load();
 }
 
+MRect CIconButton::IconArea() const {
+  if (title_.empty() || text_rect_.IsEmpty() || text_rect_.left <= 0) return MButton::IconArea();
+  return MRect(0, 0, text_rect_.left, rect_.Height());
+}
+
 void CIconButton::ResetGroupCheck() { UncheckGroup(this, false); }
 
 void CIconButton::OnClick() {

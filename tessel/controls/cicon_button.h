@@ -1,5 +1,6 @@
 #pragma once
-// CIconButton: a push button with an icon, its title in a text rectangle and up to three tip
+// CIconButton: a push button with an icon, its title in a text rectangle (the icon then
+// stands centred left of it) and up to three tip
 // lines (shown by the keyboard tip window at GetTipsPoint). Icon buttons given a group name
 // act like radio buttons: a click checks the button and unchecks the others of its group; a
 // checked button, or one held down with SetDownState, shows its pressed picture.
@@ -38,6 +39,8 @@ class TESSEL_API CIconButton : public MButton {
 
  protected:
   void OnClick() override;
+  // With a title in a text rectangle, the icon is centred in the part left of it.
+  MRect IconArea() const override;
 
   std::wstring tips_[3];
   int show_tips_ = 0;

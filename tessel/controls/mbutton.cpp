@@ -74,8 +74,9 @@ void MButton::DrawPictureAt(cairo_t* cr, const MImage* image, int count, int ind
 void MButton::DrawIcon(cairo_t* cr, int slot, MPoint offset) const {
   if (!icon_) return;
   const int iw = icon_->Width() / icon_count_;
-  const MPoint at((rect_.Width() - iw) / 2 + offset.x,
-                  (rect_.Height() - icon_->Height()) / 2 + offset.y);
+  const MRect area = IconArea();
+  const MPoint at(area.left + (area.Width() - iw) / 2 + offset.x,
+                  area.top + (area.Height() - icon_->Height()) / 2 + offset.y);
   DrawPictureAt(cr, icon_.get(), icon_count_, slot, at);
 }
 
@@ -153,6 +154,8 @@ int MButton::OnControlLButtonUp(unsigned, MPoint point) {
   const bool was_pressed = state_ == BUTTON_PRESSED;
   if (!rect_.Contains(point)) {
     SetState(BUTTON_NORMAL);
+    if (was_pressed && ShowsHandCursor() && manager_ != nullptr)
+      manager_->SetCursor(CursorKind::kArrow);
     if (was_pressed) OnHoverChange(false);
     return 0;
   }

@@ -72,8 +72,10 @@ class TESSEL_API MButton : public MControlFont {
   void DrawSkinFrame(cairo_t* cr, int index, const MRect& dst) const;
   // Picture `index` of an image strip at its own size with its top-left corner at `at`.
   static void DrawPictureAt(cairo_t* cr, const MImage* image, int count, int index, MPoint at);
-  // Picture `slot` of the icon centred in the button, moved by offset.
+  // Picture `slot` of the icon centred in IconArea, moved by offset.
   void DrawIcon(cairo_t* cr, int slot, MPoint offset) const;
+  // Where the icon is centred, in button coordinates: the whole button.
+  virtual MRect IconArea() const { return MRect(0, 0, rect_.Width(), rect_.Height()); }
   // The shown title centred in `area` in `colour`.
   void DrawTitle(cairo_t* cr, const MRect& area, ARGB colour);
   // Width of one picture of the skin strip (0 without a skin).
