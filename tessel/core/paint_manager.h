@@ -271,7 +271,7 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int caret_shown_ = 0;
   int caret_phase_ = 0;
 
-  unsigned fast_timer_id_ = 0;
+  std::atomic<unsigned> fast_timer_id_{0};  // compared by every tick on the timer thread
   MImageCache images_;
   MFontStore fonts_;
   cairo_surface_t* frame_ = nullptr;

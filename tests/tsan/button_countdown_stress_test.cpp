@@ -63,7 +63,8 @@ TEST_F(CountdownStressTest, TwentyCountdownsOnTheFastTimerClickOncePerRunOnTheUi
         ++expected[index];
       }
     }
-    if (round % 7 == 0) b->SetRect(b->GetRect().Offset(round % 2 ? 1 : -1, 0));
+    // Each button is moved every 140 rounds, one pixel to and fro.
+    if (round % 7 == 0) b->SetRect(b->GetRect().Offset((round / 140) % 2 ? 1 : -1, 0));
     if (round % 50 == 0) dlg.paint_manager.SetBackColor(0x130D09 + (round % 2), 0xFDA810);
     backend->AdvanceClock(25);
     Pump();
