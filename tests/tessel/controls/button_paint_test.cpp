@@ -175,54 +175,54 @@ TEST_F(ButtonPaintTest, EveryClassInEveryStateIsSavedAsAnArtefact) {
     MButton* button;
     const char* name;
   };
-  dlg.SetWindowPos(MRect(0, 0, 600, 600), 0);
+  dlg.SetWindowPos(MRect(0, 0, 600, 1300), 0);
   std::vector<Entry> entries;
-  auto add = [&](MButton* b, const char* name) { entries.push_back({b, name}); };
-  int row = 0;
-  auto next = [&](int w, int h) { return MRect::FromXYWH(4, 4 + 40 * row++, w, h); };
-
-  auto* push = Make<MButton>(L"MButton", 1, next(90, 32), L"Apply");
-  push->SetImage(L"btn_apply.png", 4);
-  add(push, "MButton");
-  auto* image = Make<CImageButton>(L"CImageButton", 2, next(30, 30), L"Add");
-  image->SetImage(L"imgbtn_add.png", 4);
-  add(image, "CImageButton");
-  add(Make<CTextButton>(L"CTextButton", 3, next(90, 24), L"Restore"), "CTextButton");
-  auto* box = Make<CCheckButton>(L"CCheckButton", 4, next(120, 24), L"Check");
-  box->SetImage(L"btn_checkbox.png", 8);
-  add(box, "CCheckButton");
-  auto* radio = Make<CRadioButton>(L"CRadioButton", 5, next(120, 24), L"Radio");
-  radio->SetImage(L"btn_radiobox.png", 8);
-  add(radio, "CRadioButton");
-  auto* direction = Make<CRadioButton>(L"CRadioButton", 6, next(30, 30));
-  direction->SetImage(L"btn_direction_left.png", 8);
-  direction->SetGroupName(L"direction");
-  add(direction, "CRadioButton_direction");
-  auto* colour = Make<CColorButton>(L"CColorButton", 7, next(24, 24));
-  colour->SetColor(0x10A8FD);
-  add(colour, "CColorButton");
-  auto* bordered = Make<CColorButton>(L"CColorButton", 8, next(24, 24));
+  // One row: a button created by class name, with its skin when one is named.
+  auto add = [&](const wchar_t* class_name, const char* name, int w, int h,
+                 const std::wstring& title, const wchar_t* skin = nullptr, int count = 4) {
+    const unsigned id = static_cast<unsigned>(entries.size()) + 1;
+    const MRect rect = MRect::FromXYWH(4, 4 + 40 * static_cast<int>(entries.size()), w, h);
+    auto* b = Make<MButton>(class_name, id, rect, title);
+    if (skin != nullptr) b->SetImage(skin, count);
+    entries.push_back({b, name});
+    return b;
+  };
+  add(L"MButton", "MButton", 90, 32, L"Apply", L"btn_apply.png");
+  add(L"CImageButton", "CImageButton", 30, 30, L"Add", L"imgbtn_add.png");
+  add(L"CTextButton", "CTextButton", 90, 24, L"Restore");
+  add(L"CCheckButton", "CCheckButton", 120, 24, L"Check", L"btn_checkbox.png", 8);
+  add(L"CRadioButton", "CRadioButton", 120, 24, L"Radio", L"btn_radiobox.png", 8);
+  add(L"CRadioButton", "CRadioButton_direction", 30, 30, L"", L"btn_direction_left.png", 8);
+  dynamic_cast<CColorButton*>(add(L"CColorButton", "CColorButton", 24, 24, L""))
+      ->SetColor(0x10A8FD);
+  auto* bordered =
+      dynamic_cast<CColorButton*>(add(L"CColorButton", "CColorButton_border", 24, 24, L""));
   bordered->SetColor(0x3030F0);
   bordered->SetVisibleBorder(1);
-  add(bordered, "CColorButton_border");
-  auto* colourful = Make<CColorButton>(L"CColorButton", 9, next(24, 24));
-  colourful->SetImage(L"btn_colorful3.png", 4);
-  add(colourful, "CColorButton_colorful3");
-  auto* sw = Make<CSwitchButton>(L"CSwitchButton", 10, next(60, 30));
-  sw->SetImage(L"img_btn_layer_p.png", L"img_btn_layer_n.png", 4);
-  add(sw, "CSwitchButton");
-  auto* icon = Make<CIconButton>(L"CIconButton", 11, next(90, 32), L"Edit");
-  icon->SetImage(L"btn_apply.png", 4);
+  add(L"CColorButton", "CColorButton_colorful3", 24, 24, L"", L"btn_colorful3.png");
+  dynamic_cast<CSwitchButton*>(add(L"CSwitchButton", "CSwitchButton", 60, 30, L""))
+      ->SetImage(L"img_btn_layer_p.png", L"img_btn_layer_n.png", 4);
+  MButton* icon = add(L"CIconButton", "CIconButton", 90, 32, L"Edit", L"btn_apply.png");
   ASSERT_EQ(icon->SetIconImage(L"icon/icon_pc.png", 1), 1);
   icon->SetTextRect(MRect(34, 0, 90, 32));
-  add(icon, "CIconButton");
-  auto* timer = Make<CTimerButton>(L"CTimerButton", 12, next(90, 32), L"Send");
-  timer->SetImage(L"btn_apply.png", 4);
-  timer->SetRun(1);
-  add(timer, "CTimerButton");
-  auto* help = Make<CHelpButton>(L"CHelpButton", 13, next(30, 30), L"Help");
-  help->SetImage(L"imgbtn_import.png", 4);
-  add(help, "CHelpButton");
+  dynamic_cast<CTimerButton*>(
+      add(L"CTimerButton", "CTimerButton", 90, 32, L"Send", L"btn_apply.png"))
+      ->SetRun(1);
+  add(L"CHelpButton", "CHelpButton", 30, 30, L"Help", L"imgbtn_import.png");
+  // The rest of the button skins, for a look at each.
+  std::vector<std::string> names;  // kept alive for the entries' names
+  names.reserve(20);
+  auto skin_row = [&](const wchar_t* class_name, const std::wstring& file, int size, int count) {
+    names.push_back("skin_" + std::string(file.begin(), file.end() - 4));
+    add(class_name, names.back().c_str(), size, size, L"", file.c_str(), count);
+  };
+  for (int i = 0; i <= 8; ++i)
+    skin_row(L"CColorButton", L"btn_colorful" + (i ? std::to_wstring(i) : L"") + L".png", 24, 4);
+  for (const wchar_t* d : {L"left", L"right", L"top", L"bottom"})
+    skin_row(L"CRadioButton", L"btn_direction_" + std::wstring(d) + L".png", 30, 8);
+  for (const wchar_t* b : {L"add", L"del", L"edit", L"import", L"export"})
+    skin_row(L"CImageButton", L"imgbtn_" + std::wstring(b) + L".png", 30, 4);
+  const int row = static_cast<int>(entries.size());
 
   dlg.paint_manager.Invalidate();
   Pump();
