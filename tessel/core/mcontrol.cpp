@@ -175,10 +175,12 @@ int MControl::IsDraw(MPoint) { return 0; }
 void MControl::SetUpdate(int flag, uint32_t colour) {
   cache_valid_ = flag;
   ControlDispatchScope scope;
+  // Redraw requests from other threads get here: rectangles are read under their locks.
+  const MRect mine = GetRect();
   for (MControl* c : GetAreas())
-    if (IsOwnChild(c) && c->rect_.Intersects(rect_)) c->SetUpdate(flag, colour);
+    if (IsOwnChild(c) && c->GetRect().Intersects(mine)) c->SetUpdate(flag, colour);
   for (MControl* c : GetControls())
-    if (IsOwnChild(c) && c->rect_.Intersects(rect_)) c->SetUpdate(flag, colour);
+    if (IsOwnChild(c) && c->GetRect().Intersects(mine)) c->SetUpdate(flag, colour);
 }
 
 void MControl::SetControlFocus(int focus) { focused_ = focus; }
@@ -675,8 +677,7 @@ void MControl::CopyTargetBelow(cairo_t* cache, cairo_t* target, int x) const {
 }
 
 void MControl::EnsureCache(cairo_t* cr, int width, int height) {
-  if (cache_valid_ && cache_surface_ != nullptr && cache_width_ == width &&
-      cache_height_ == height)
+  if (cache_valid_ && cache_surface_ != nullptr && cache_width_ == width && cache_height_ == height)
     return;
   cairo_t* cache = UpdateMemDC(cr, width, height);
   if (cache == nullptr) return;

@@ -37,8 +37,8 @@ struct AirBladderRecord {
   MPoint point;
   int type = 0;
   int mode = 0;
-  int messages = 0;  // SetAirBladderMsg calls so far
-  int shown = 0;     // the last show command carried out was a show, not SW_HIDE
+  int messages = 0;     // SetAirBladderMsg calls so far
+  int shown = 0;        // the last show command carried out was a show, not SW_HIDE
   uintptr_t owner = 0;  // key of whoever showed it last (0 = none)
 };
 

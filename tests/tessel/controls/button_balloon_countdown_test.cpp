@@ -17,6 +17,7 @@ TEST_F(ButtonTest, HelpBalloonShowsOnHoverAndHidesOnLeaveUnlessAnotherOwnerShows
   dlg.SetWindowPos(MRect(100, 50, 500, 350), 0);
   auto* help = Make<CHelpButton>(L"CHelpButton", 1, MRect(20, 30, 40, 50), L"Press to learn");
   const AirBladderRecord& balloon = dlg.paint_manager.GetAirBladderRecord();
+  EXPECT_EQ(dlg.paint_manager.ShowAirBladder(SW_SHOW, 0), 0);  // no balloon yet
 
   Move(25, 35);
   EXPECT_EQ(balloon.text, L"Press to learn");
