@@ -1,6 +1,5 @@
 #include "tessel/core/carea.h"
 
-#include "tessel/core/cairo_saved.h"
 #include "tessel/core/render.h"
 
 CArea::CArea(MObject* parent, unsigned id, const MRect& rect, int visible, int enabled)
@@ -37,18 +36,7 @@ void CArea::BuildCache(cairo_t* cache, cairo_t* target) {
   const MRect local(0, 0, w, h);
 
   // What is already painted under the area.
-  if (target != nullptr) {
-    double x = rect_.left;
-    double y = rect_.top;
-    cairo_user_to_device(target, &x, &y);
-    cairo_surface_t* below = cairo_get_target(target);
-    cairo_surface_flush(below);
-    CairoSaved saved(cache);
-    cairo_set_operator(cache, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cache, below, -x, -y);
-    cairo_rectangle(cache, 0, 0, w, h);
-    cairo_fill(cache);
-  }
+  CopyTargetBelow(cache, target, 0);
 
   fill_.Paint(cache, local);
 }

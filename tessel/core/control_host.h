@@ -3,6 +3,7 @@
 // cursors and timers. The paint manager of a window implements it; tests use a
 // recording implementation. Every operation has a harmless default so that an
 // implementation overrides only what it provides.
+#include <cstdint>
 #include <string>
 
 #include "tessel/core/export.h"
@@ -40,6 +41,16 @@ class TESSEL_API ControlHost {
   virtual void ClearTooltip() {}
   virtual void SetTooltipCtrlID(unsigned id) {}
   virtual unsigned GetTooltipCtrlID() const { return 0; }
+
+  // The window's balloon: the text at a screen point with its kind (type) and where it stands
+  // beside the point (mode); ShowAirBladder then shows (SW_SHOW) or hides (SW_HIDE) it for an
+  // owner key (0 = no owner). Both answer 1 when done.
+  virtual int SetAirBladderMsg(const std::wstring& text, MPoint screen, int type, int mode) {
+    return 0;
+  }
+  virtual int ShowAirBladder(int command, uintptr_t owner_key) { return 0; }
+  // A point in the window's client area in screen coordinates.
+  virtual MPoint ClientToScreen(MPoint client) const { return client; }
 
   // Shows a system cursor now.
   virtual void SetCursor(CursorKind kind) {}

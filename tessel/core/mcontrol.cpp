@@ -175,10 +175,12 @@ int MControl::IsDraw(MPoint) { return 0; }
 void MControl::SetUpdate(int flag, uint32_t colour) {
   cache_valid_ = flag;
   ControlDispatchScope scope;
+  // Redraw requests from other threads get here: rectangles are read under their locks.
+  const MRect mine = GetRect();
   for (MControl* c : GetAreas())
-    if (IsOwnChild(c) && c->rect_.Intersects(rect_)) c->SetUpdate(flag, colour);
+    if (IsOwnChild(c) && c->GetRect().Intersects(mine)) c->SetUpdate(flag, colour);
   for (MControl* c : GetControls())
-    if (IsOwnChild(c) && c->rect_.Intersects(rect_)) c->SetUpdate(flag, colour);
+    if (IsOwnChild(c) && c->GetRect().Intersects(mine)) c->SetUpdate(flag, colour);
 }
 
 void MControl::SetControlFocus(int focus) { focused_ = focus; }
@@ -193,7 +195,10 @@ LRESULT MControl::OnWindowMessage(UINT, WPARAM, LPARAM) { return 0; }
 
 LRESULT MControl::OnMessage(unsigned, unsigned, WPARAM, LPARAM) { return 0; }
 
-void MControl::SetControlRect(const MRect& rect) { rect_ = rect; }
+void MControl::SetControlRect(const MRect& rect) {
+  std::lock_guard guard(rect_lock_);
+  rect_ = rect;
+}
 
 void MControl::SetControlVisible(int visible) { visible_ = visible; }
 
@@ -425,7 +430,7 @@ LRESULT MControl::SendMessageW(unsigned code, WPARAM wParam, LPARAM lParam) {
   return parent_->OnBaseMessage(id_, code, wParam, lParam);
 }
 
-void MControl::UpdateControl(int redraw, int force) { UpdateControl(rect_, redraw, force); }
+void MControl::UpdateControl(int redraw, int force) { UpdateControl(GetRect(), redraw, force); }
 
 void MControl::UpdateControl(const MRect& rect, int redraw, int force) {
   if (!visible_ && !force) return;
@@ -462,6 +467,11 @@ void MControl::SetRect(int x, int y, int width, int height) {
 }
 
 // ---- Tree -------------------------------------------------------------------------------
+
+MRect MControl::GetRect() const {
+  std::lock_guard guard(rect_lock_);
+  return rect_;
+}
 
 void MControl::SetManager(ControlHost* manager) {
   manager_ = manager;
@@ -640,18 +650,56 @@ void MControl::PaintAnimateCache(cairo_t* cr) const {
   PaintCacheAt(cr, animate_surface_, animate_width_, animate_height_, rect_.TopLeft());
 }
 
+void MControl::PaintCacheSlot(cairo_t* cr, int slot) const {
+  if (cache_surface_ == nullptr || cr == nullptr) return;
+  const int w = rect_.Width();
+  const int h = rect_.Height();
+  if (w <= 0 || h <= 0 || slot < 0 || (slot + 1) * w > cache_width_) return;
+  CairoSaved saved(cr);
+  cairo_rectangle(cr, rect_.left, rect_.top, w, h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, cache_surface_, rect_.left - slot * w, rect_.top);
+  cairo_paint(cr);
+}
+
+void MControl::CopyTargetBelow(cairo_t* cache, cairo_t* target, int x) const {
+  if (cache == nullptr || target == nullptr) return;
+  double dx = rect_.left;
+  double dy = rect_.top;
+  cairo_user_to_device(target, &dx, &dy);
+  cairo_surface_t* below = cairo_get_target(target);
+  cairo_surface_flush(below);
+  CairoSaved saved(cache);
+  cairo_set_operator(cache, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cache, below, x - dx, -dy);
+  cairo_rectangle(cache, x, 0, rect_.Width(), rect_.Height());
+  cairo_fill(cache);
+}
+
+void MControl::EnsureCache(cairo_t* cr, int width, int height) {
+  if (cache_valid_ && cache_surface_ != nullptr && cache_width_ == width && cache_height_ == height)
+    return;
+  cairo_t* cache = UpdateMemDC(cr, width, height);
+  if (cache == nullptr) return;
+  {
+    CairoSaved saved(cache);
+    BuildCache(cache, cr);
+  }
+  cairo_surface_flush(cache_surface_);
+}
+
 void MControl::DrawThroughCache(cairo_t* cr, const MRect&) {
   const int w = rect_.Width();
   const int h = rect_.Height();
   if (w <= 0 || h <= 0) return;
-  if (!cache_valid_ || cache_surface_ == nullptr || cache_width_ != w || cache_height_ != h) {
-    cairo_t* cache = UpdateMemDC(cr, w, h);
-    if (cache == nullptr) return;
-    {
-      CairoSaved saved(cache);
-      BuildCache(cache, cr);
-    }
-    cairo_surface_flush(cache_surface_);
-  }
+  EnsureCache(cr, w, h);
   PaintCache(cr);
+}
+
+void MControl::DrawThroughSlotCache(cairo_t* cr, int slots, int slot) {
+  const int w = rect_.Width();
+  const int h = rect_.Height();
+  if (w <= 0 || h <= 0 || slots <= 0) return;
+  EnsureCache(cr, w * slots, h);
+  PaintCacheSlot(cr, slot);
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,7 +136,8 @@ class TESSEL_API MControl : public MObject {
   void SetRect(int x, int y, int width, int height);
 
   // ---- Tree -----------------------------------------------------------------------------
-  MRect GetRect() const { return rect_; }
+  // Locked: redraw requests read it on other threads while the window's thread moves it.
+  MRect GetRect() const;
   unsigned GetControlID() const { return id_; }
   MObject* GetParantObject() const { return parent_; }
   void SetParent(MObject* parent) { parent_ = parent; }
@@ -244,6 +246,15 @@ class TESSEL_API MControl : public MObject {
   // Copies the cache (or the animation cache) onto cr at the control's rectangle.
   void PaintCache(cairo_t* cr) const;
   void PaintAnimateCache(cairo_t* cr) const;
+  // Controls with one picture per visual state keep them side by side in one cache strip,
+  // `slots` control-widths wide: rebuilt with BuildCache (given the whole strip) when invalid
+  // or resized, after which a state change only shows another slot.
+  void DrawThroughSlotCache(cairo_t* cr, int slots, int slot);
+  // Copies picture `slot` of a strip cache onto cr at the control's rectangle.
+  void PaintCacheSlot(cairo_t* cr, int slot) const;
+  // Copies what the target already shows under the control into the cache at (x, 0), so a
+  // picture with transparent parts keeps the background it was built over.
+  void CopyTargetBelow(cairo_t* cache, cairo_t* target, int x) const;
   // The point a child sees: scroll bars (ids 1 and 2) the unchanged one.
   static MPoint PointForChild(const MControl* child, MPoint unchanged, MPoint changed);
   // Forgets the child as active child and tells the manager about it and its subtree.
@@ -255,7 +266,8 @@ class TESSEL_API MControl : public MObject {
   MObject* parent_ = nullptr;
   ControlHost* manager_ = nullptr;
   unsigned id_ = 0;
-  MRect rect_;
+  MRect rect_;  // written under rect_lock_ (SetControlRect)
+  mutable std::mutex rect_lock_;
   // Shared between threads: the fast-timer thread reads the visibility and the timer switch,
   // and redraw requests from any thread write the cache and animation flags painting reads.
   std::atomic<int> visible_{1};
@@ -299,6 +311,8 @@ class TESSEL_API MControl : public MObject {
 
  private:
   void FreeCaches();
+  // Rebuilds the cache at the given size when it is invalid or of another size.
+  void EnsureCache(cairo_t* cr, int width, int height);
   int RouteButtonDown(unsigned flags, MPoint point, bool left);
   int RouteButtonUp(unsigned flags, MPoint point, bool left);
   int RouteDblClk(unsigned flags, MPoint point, bool left);

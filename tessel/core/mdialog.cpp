@@ -63,9 +63,12 @@ void MDialog::SetProgress(int percent, const std::wstring& text, const MRect& re
   paint_manager.SetProgress(percent, text, rect, 0);
 }
 
-int MDialog::SetAirBladderMsg(const std::wstring& text, MPoint screen, AIRBLADDER_TYPE) {
+int MDialog::SetAirBladderMsg(const std::wstring& text, MPoint screen, AIRBLADDER_TYPE type) {
   if (screen.x == 0 || screen.y == 0) return 0;
   air_bladder_text_ = text;
+  // Mode 3: the balloon stands below the point.
+  paint_manager.SetAirBladderMsg(text, screen, type, 3);
+  paint_manager.ShowAirBladder(SW_SHOW, 0);
   return 1;
 }
 

@@ -55,8 +55,8 @@ class TESSEL_API MDialog : public MSkinWindow {
                   MsgLevel level = MSG_LEVEL_INFO);
   void SetProgress(int percent, const std::wstring& text, const MRect& rect = MRect());
   void SetMessageOffset(int offset) { message_offset_ = offset; }
-  // Nothing (0) when either coordinate is 0; the balloon control itself is not part of the
-  // core toolkit, so the text and point are only recorded here.
+  // Nothing (0) when either coordinate is 0; else the paint manager's balloon gets the text
+  // below the point (mode 3) and is shown.
   int SetAirBladderMsg(const std::wstring& text, MPoint screen, AIRBLADDER_TYPE type);
   const std::wstring& GetAirBladderText() const { return air_bladder_text_; }
 

@@ -77,7 +77,7 @@ int MPanel::OnControlUpdate(const MRect& rect, int redraw, MControl* control) {
         c->SetUpdate(0, 0);
     }
   }
-  UpdateControl(rect_, 0);
+  UpdateControl(GetRect(), 0);
   return 1;
 }
 

@@ -186,8 +186,12 @@ void PaintManager::InvalidateRect(const MRect& rect, int erase) {
   else WindowSystem::Get().InvalidateRect(hwnd_, &rect, erase != 0);
 }
 
+// May run on any thread (the fast timer, a worker): it touches only atomics, locked lists and
+// the window system's locked update area, and holds a dispatch scope so that no control it
+// walks is destroyed under it.
 int PaintManager::OnControlUpdate(const MRect& rect, int redraw, MControl* control) {
   if (control == nullptr) return 0;
+  ControlDispatchScope scope;
   if (redraw) control->SetUpdate(0, back_colour_);
   if (!initialised_) return 0;
   // Controls drawn above the requester inside the rectangle must be drawn again too.

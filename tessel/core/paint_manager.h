@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,17 @@ class MTooltipWnd;
 
 // Background picture placement: its own size at the origin, or a nine-grid frame.
 enum enumBackMode { BACK_MODE_NATURAL = 0, BACK_MODE_FRAME = 1 };
+
+// What the balloon was last told (the balloon window itself is not built yet).
+struct AirBladderRecord {
+  std::wstring text;
+  MPoint point;
+  int type = 0;
+  int mode = 0;
+  int messages = 0;     // SetAirBladderMsg calls so far
+  int shown = 0;        // the last show command carried out was a show, not SW_HIDE
+  uintptr_t owner = 0;  // key of whoever showed it last (0 = none)
+};
 
 class TESSEL_API PaintManager : public RKTimer, public ControlHost {
  public:
@@ -184,6 +196,13 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int GetProgressShown() const { return progress_shown_; }
   int GetProgressTarget() const { return progress_target_; }
   MRect GetMessageRect() const { return message_rect_; }
+  // Records the balloon's text, screen point, type and mode; answers 1.
+  int SetAirBladderMsg(const std::wstring& text, MPoint screen, int type, int mode) override;
+  // 0 before any SetAirBladderMsg. Showing remembers the owner key; hiding with a non-zero
+  // key other than the remembered one is refused (0); key 0 hides unconditionally.
+  int ShowAirBladder(int command, uintptr_t owner_key) override;
+  const AirBladderRecord& GetAirBladderRecord() const { return air_bladder_; }
+  MPoint ClientToScreen(MPoint client) const override;
   const std::wstring& GetMessageText() const { return message_text_; }
   void CreateCaret(int width, int height) override;
   // Also moves the input method's candidate box to the caret.
@@ -224,7 +243,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   HWND hwnd_ = nullptr;
   MObject* owner_ = nullptr;
   MDialog* dialog_ = nullptr;
-  int initialised_ = 0;
+  // Read by redraw requests from other threads (the fast timer, workers).
+  std::atomic<int> initialised_{0};
 
   ControlList top_level_;
   mutable std::mutex fast_lock_;
@@ -244,12 +264,12 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int drag_armed_ = 0;
   cairo_surface_t* drag_bitmap_ = nullptr;
 
-  COLORREF back_colour_ = 0x130D09;
+  std::atomic<COLORREF> back_colour_{0x130D09};
   COLORREF frame_colour_ = 0xFDA810;
   std::unique_ptr<MImage> back_image_;
   int back_mode_ = 0;
   int back_corner_ = 4;
-  int layered_ = 0;
+  std::atomic<int> layered_{0};
   int window_drag_ = 1;
   MRect caption_rect_;
   MSize min_size_;
@@ -270,6 +290,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int message_alpha_ = 0;
   int progress_shown_ = 0;
   int progress_target_ = 0;
+
+  AirBladderRecord air_bladder_;
 
   MRect caret_rect_;
   MControl* caret_owner_ = nullptr;

@@ -1,4 +1,5 @@
-// Paint manager: window timers, the fast timer, tooltip, message and progress overlay, caret.
+// Paint manager: window timers, the fast timer, tooltip, balloon, message and progress overlay,
+// caret.
 #include <algorithm>
 
 #include "tessel/core/backend/window_system.h"
@@ -135,6 +136,32 @@ void PaintManager::ClearTooltip() {
   tooltip_active_ = false;
   tooltip_owner_ = 0;
   if (tooltip_wnd_) tooltip_wnd_->Hide();
+}
+
+// ---- Balloon ----------------------------------------------------------------------------------
+
+int PaintManager::SetAirBladderMsg(const std::wstring& text, MPoint screen, int type, int mode) {
+  air_bladder_.text = text;
+  air_bladder_.point = screen;
+  air_bladder_.type = type;
+  air_bladder_.mode = mode;
+  ++air_bladder_.messages;
+  return 1;
+}
+
+int PaintManager::ShowAirBladder(int command, uintptr_t owner_key) {
+  if (air_bladder_.messages == 0) return 0;
+  const bool show = command != SW_HIDE;
+  // Leaving one control must not hide a balloon that another control (or the dialog) shows.
+  if (!show && owner_key != 0 && owner_key != air_bladder_.owner) return 0;
+  if (show) air_bladder_.owner = owner_key;
+  air_bladder_.shown = show ? 1 : 0;
+  return 1;
+}
+
+MPoint PaintManager::ClientToScreen(MPoint client) const {
+  if (HasWindow()) WindowSystem::Get().ClientToScreen(hwnd_, &client);
+  return client;
 }
 
 HWND PaintManager::GetToolTipWnd() const {
