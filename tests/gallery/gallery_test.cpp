@@ -1,5 +1,5 @@
-// The control gallery: every page gets controls inside its own region, and the painted
-// dialog is written to build/gallery/controls.png for a reviewer.
+// The control gallery: every page gets controls inside its own region, and each sheet's
+// painted dialog is written to build/gallery/<sheet>.png for a reviewer.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -17,13 +17,11 @@ using test_support::HeadlessWindowTest;
 
 class GalleryTest : public HeadlessWindowTest {};
 
-TEST_F(GalleryTest, EveryPageFillsOnlyItsOwnRegion) {
-  GalleryDialog dialog;
-  const MSize size = GalleryDialog::ClientSize();
-  ASSERT_NE(dialog.Create(nullptr, L"Gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)),
-            nullptr);
+// Page i owns the ids from 1000 x (i + 1) on, its heading the first: every other control of
+// the page lies inside the page's region, and every page has one.
+void ExpectPagesInsideRegions(GalleryDialog& dialog, size_t page_count) {
   const std::vector<MRect>& regions = dialog.PageRegions();
-  ASSERT_EQ(regions.size(), GalleryPages().size());
+  ASSERT_EQ(regions.size(), page_count);
   for (size_t i = 0; i < regions.size(); ++i) {
     const unsigned first = 1000u * static_cast<unsigned>(i + 1);
     int inside = 0;
@@ -35,20 +33,39 @@ TEST_F(GalleryTest, EveryPageFillsOnlyItsOwnRegion) {
     }
     EXPECT_GT(inside, 0) << "page " << i;
   }
-  dialog.DestroyWindow();
 }
 
-TEST_F(GalleryTest, PictureIsWritten) {
-  const std::string path = std::string(VANTOR_PROGRAM_DIR) + "/../gallery/controls.png";
-  std::filesystem::remove(path);
+TEST_F(GalleryTest, EveryPageFillsOnlyItsOwnRegion) {
+  for (const std::string& sheet : GallerySheets()) {
+    SCOPED_TRACE(sheet);
+    GalleryDialog dialog(sheet);
+    const MSize size = dialog.ClientSize();
+    ASSERT_NE(dialog.Create(nullptr, L"Gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)),
+              nullptr);
+    ExpectPagesInsideRegions(dialog, GalleryPages(sheet).size());
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(GalleryTest, EverySheetIsWritten) {
+  for (const std::string& sheet : GallerySheets()) {
+    const std::string path = std::string(VANTOR_PROGRAM_DIR) + "/../gallery/" + sheet + ".png";
+    std::filesystem::remove(path);
+    std::string error;
+    ASSERT_TRUE(WriteGalleryPng(sheet, path, &error)) << error;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << path;
+    const MSize size = GalleryDialog::ClientSize(sheet);
+    EXPECT_EQ(cairo_image_surface_get_width(picture), size.cx);
+    EXPECT_EQ(cairo_image_surface_get_height(picture), size.cy);
+    cairo_surface_destroy(picture);
+  }
+}
+
+TEST_F(GalleryTest, UnknownSheetIsRefused) {
   std::string error;
-  ASSERT_TRUE(WriteGalleryPng(path, &error)) << error;
-  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
-  const MSize size = GalleryDialog::ClientSize();
-  EXPECT_EQ(cairo_image_surface_get_width(picture), size.cx);
-  EXPECT_EQ(cairo_image_surface_get_height(picture), size.cy);
-  cairo_surface_destroy(picture);
+  EXPECT_FALSE(WriteGalleryPng("nothing", "/tmp/unused.png", &error));
+  EXPECT_NE(error.find("nothing"), std::string::npos);
 }
 
 }  // namespace

@@ -2,18 +2,19 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tessel/controls/mtext.h"
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/manager.h"
 
-#define GALLERY_PAGE(function, title) void function(GalleryRegion& region);
+#define GALLERY_PAGE(sheet, function, title) void function(GalleryRegion& region);
 #include "tools/gallery/gallery_pages.inc"
 #undef GALLERY_PAGE
 
 const std::vector<GalleryPage>& GalleryPages() {
-#define GALLERY_PAGE(function, title) {title, &function},
+#define GALLERY_PAGE(sheet, function, title) {sheet, title, &function},
   static const std::vector<GalleryPage> pages = {
 #include "tools/gallery/gallery_pages.inc"
   };
@@ -21,8 +22,23 @@ const std::vector<GalleryPage>& GalleryPages() {
   return pages;
 }
 
-MSize GalleryDialog::ClientSize() {
-  const int count = static_cast<int>(GalleryPages().size());
+std::vector<GalleryPage> GalleryPages(const std::string& sheet) {
+  std::vector<GalleryPage> pages;
+  for (const GalleryPage& page : GalleryPages())
+    if (sheet == page.sheet) pages.push_back(page);
+  return pages;
+}
+
+std::vector<std::string> GallerySheets() {
+  std::vector<std::string> sheets;
+  for (const GalleryPage& page : GalleryPages())
+    if (std::find(sheets.begin(), sheets.end(), page.sheet) == sheets.end())
+      sheets.push_back(page.sheet);
+  return sheets;
+}
+
+MSize GalleryDialog::ClientSize(const std::string& sheet) {
+  const int count = static_cast<int>(GalleryPages(sheet).size());
   const int rows = (count + kColumns - 1) / kColumns;
   const int cell_width = kPageWidth + kMargin;
   const int cell_height = kHeadingHeight + kPageHeight + kMargin;
@@ -31,7 +47,7 @@ MSize GalleryDialog::ClientSize() {
 
 void GalleryDialog::InitUI(const MRect&) {
   regions_.clear();
-  const std::vector<GalleryPage>& pages = GalleryPages();
+  const std::vector<GalleryPage> pages = GalleryPages(sheet_);
   for (size_t i = 0; i < pages.size(); ++i) {
     const int column = static_cast<int>(i) % kColumns;
     const int row = static_cast<int>(i) / kColumns;
@@ -51,13 +67,14 @@ void GalleryDialog::InitUI(const MRect&) {
   }
 }
 
-bool WriteGalleryPng(const std::string& path, std::string* error) {
+bool WriteGalleryPng(const std::string& sheet, const std::string& path, std::string* error) {
   auto fail = [error](const std::string& reason) {
     if (error != nullptr) *error = reason;
     return false;
   };
-  GalleryDialog dialog;
-  const MSize size = GalleryDialog::ClientSize();
+  if (GalleryPages(sheet).empty()) return fail("the gallery has no sheet \"" + sheet + "\"");
+  GalleryDialog dialog(sheet);
+  const MSize size = dialog.ClientSize();
   if (dialog.Create(nullptr, L"Tessel gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)) ==
       nullptr)
     return fail("the gallery window could not be created");

@@ -1,8 +1,10 @@
 #pragma once
-// The control gallery: one demo dialog holding every control family, one page per family, for
-// a reviewer to look at. A page is a function that adds controls to its region of the dialog;
-// the pages are listed in gallery_pages.inc (adding a page: its own file and one line there).
+// The control gallery: demo dialogs holding every control family, one page per family, for a
+// reviewer to look at. A page is a function that adds controls to its region of a dialog; the
+// pages are listed in gallery_pages.inc (adding a page: its own file and one line there), each
+// on a sheet (one dialog, one picture: controls, lists, keyboard, device...).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tessel/core/geometry.h"
@@ -39,32 +41,41 @@ class GalleryRegion {
 using GalleryPageFunction = void (*)(GalleryRegion& region);
 
 struct GalleryPage {
+  const char* sheet;
   const wchar_t* title;
   GalleryPageFunction add;
 };
 
-// Every page, in the order they are laid out (left to right, then down).
+// Every page of every sheet, in the order of gallery_pages.inc.
 const std::vector<GalleryPage>& GalleryPages();
+// The pages of one sheet, in the order they are laid out (left to right, then down).
+std::vector<GalleryPage> GalleryPages(const std::string& sheet);
+// The sheet names, in the order they first appear.
+std::vector<std::string> GallerySheets();
 
-// The demo dialog: a heading and a region per page, laid out in columns.
+// The demo dialog of one sheet: a heading and a region per page, laid out in columns.
 class GalleryDialog : public MDialog {
  public:
+  explicit GalleryDialog(std::string sheet = "controls") : sheet_(std::move(sheet)) {}
+
   static constexpr int kColumns = 2;
   static constexpr int kPageWidth = 620;
   static constexpr int kPageHeight = 320;
   static constexpr int kHeadingHeight = 26;
   static constexpr int kMargin = 12;
 
-  // The client size that holds every page.
-  static MSize ClientSize();
+  // The client size that holds every page of the sheet.
+  static MSize ClientSize(const std::string& sheet);
+  MSize ClientSize() const { return ClientSize(sheet_); }
   void InitUI(const MRect& client) override;
   // The region given to each page (below its heading), in page order.
   const std::vector<MRect>& PageRegions() const { return regions_; }
 
  private:
+  std::string sheet_;
   std::vector<MRect> regions_;
 };
 
-// Opens the gallery on the current window system, paints it and writes the picture as a
+// Opens the sheet's dialog on the current window system, paints it and writes the picture as a
 // PNG file (creating its folder). Answers false with a reason when that fails.
-bool WriteGalleryPng(const std::string& path, std::string* error);
+bool WriteGalleryPng(const std::string& sheet, const std::string& path, std::string* error);

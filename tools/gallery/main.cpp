@@ -1,4 +1,5 @@
-// Writes the control gallery as a PNG picture, painted on the headless back end.
+// Writes every sheet of the control gallery as a PNG picture, <folder>/<sheet>.png, painted
+// on the headless back end.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,15 +9,19 @@
 #include "tools/gallery/gallery.h"
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : GALLERY_DEFAULT_PATH;
+  const std::string folder = argc > 1 ? argv[1] : GALLERY_DEFAULT_FOLDER;
   WindowSystem::Get().SetBackend(std::make_unique<HeadlessBackend>());
-  std::string error;
-  const bool ok = WriteGalleryPng(path, &error);
-  WindowSystem::Get().Reset();
-  if (!ok) {
-    std::fprintf(stderr, "gallery: %s\n", error.c_str());
-    return 1;
+  int status = 0;
+  for (const std::string& sheet : GallerySheets()) {
+    const std::string path = folder + "/" + sheet + ".png";
+    std::string error;
+    if (WriteGalleryPng(sheet, path, &error)) {
+      std::printf("gallery: %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "gallery: %s\n", error.c_str());
+      status = 1;
+    }
   }
-  std::printf("gallery: %s\n", path.c_str());
-  return 0;
+  WindowSystem::Get().Reset();
+  return status;
 }

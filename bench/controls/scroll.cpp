@@ -120,4 +120,3 @@ BENCHMARK(BM_SliderDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
