@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tessel/device/keyboard_test_support.h"
 #include "tessel/core/control_factory.h"
+#include "tessel/device/keyboard_test_support.h"
 
 using keyboard_test::KeyboardFixture;
 
