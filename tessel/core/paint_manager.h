@@ -5,6 +5,7 @@
 // transient message and progress overlay and the caret.
 #include <cairo.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -248,7 +249,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int caret_shown_ = 0;
   int caret_phase_ = 0;
 
-  unsigned fast_timer_id_ = 0;
+  // Stored after the timer thread may already tick, which compares its ids with it.
+  std::atomic<unsigned> fast_timer_id_{0};
   MImageCache images_;
   MFontStore fonts_;
   cairo_surface_t* frame_ = nullptr;
