@@ -30,6 +30,16 @@ class KeyboardPixelsTest : public KeyboardWindowFixture {
   void SaveIfFullSize(const Layout& layout, const std::string& name) {
     if (layout.keys.size() == 104) ASSERT_TRUE(backend->SaveFrame(hwnd, Artefact(name)));
   }
+  // Runs the check on each shipped layout, opened in the mode.
+  template <typename Check>
+  void ForEachLayout(int mode, Check check) {
+    for (const std::wstring& file : ShippedLayouts()) {
+      SCOPED_TRACE(std::string(file.begin(), file.end()));
+      const Layout layout = ReadLayout(file);
+      Open(layout, mode);
+      check(layout);
+    }
+  }
   // True when every channel of a differs from b by at most tolerance.
   static bool Near(uint32_t a, uint32_t b, int tolerance = 2) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -39,10 +49,7 @@ class KeyboardPixelsTest : public KeyboardWindowFixture {
 };
 
 TEST_F(KeyboardPixelsTest, CustomModeShowsThePictureAtTheOriginAndFramesChosenAndMarkedKeys) {
-  for (const std::wstring& file : ShippedLayouts()) {
-    SCOPED_TRACE(std::string(file.begin(), file.end()));
-    const Layout layout = ReadLayout(file);
-    Open(layout, KBMODE_CUSTOM);
+  ForEachLayout(KBMODE_CUSTOM, [&](const Layout& layout) {
     const size_t n = layout.keys.size();
     ASSERT_GT(n, 60u);
     {
@@ -83,14 +90,11 @@ TEST_F(KeyboardPixelsTest, CustomModeShowsThePictureAtTheOriginAndFramesChosenAn
       EXPECT_EQ(MarkPixel(layout.keys[i]) == kRed, i % 5 == 0) << "key " << i;
     }
     SaveIfFullSize(layout, "keyboard_mode101_custom.png");
-  }
+  });
 }
 
 TEST_F(KeyboardPixelsTest, LightModeFramesTakeTheirOpacityFromTheTable) {
-  for (const std::wstring& file : ShippedLayouts()) {
-    SCOPED_TRACE(std::string(file.begin(), file.end()));
-    const Layout layout = ReadLayout(file);
-    Open(layout, KBMODE_LIGHT);
+  ForEachLayout(KBMODE_LIGHT, [&](const Layout& layout) {
     const size_t n = layout.keys.size();
     // What lies under each frame: the picture, with frames of opacity 0.
     std::vector<uint8_t> data(n * 2, 0);
@@ -120,15 +124,12 @@ TEST_F(KeyboardPixelsTest, LightModeFramesTakeTheirOpacityFromTheTable) {
       }
       kb->OnTimer();  // the next frame
     }
-  }
+  });
 }
 
 TEST_F(KeyboardPixelsTest, UserLightAndMusicFramesTakeTheKeysOwnColours) {
-  for (const std::wstring& file : ShippedLayouts()) {
-    SCOPED_TRACE(std::string(file.begin(), file.end()));
-    const Layout layout = ReadLayout(file);
-    for (int mode : {KBMODE_USER_LIGHT, KBMODE_MUSIC}) {
-      Open(layout, mode);
+  for (int mode : {KBMODE_USER_LIGHT, KBMODE_MUSIC}) {
+    ForEachLayout(mode, [&, mode](const Layout& layout) {
       std::vector<COLORREF> colours;
       for (size_t i = 0; i < layout.keys.size(); ++i) {
         colours.push_back(MakeColorRef(i * 2, 255 - i, i * 7));
@@ -139,7 +140,7 @@ TEST_F(KeyboardPixelsTest, UserLightAndMusicFramesTakeTheKeysOwnColours) {
       for (size_t i = 0; i < layout.keys.size(); ++i)
         EXPECT_EQ(FramePixel(layout.keys[i]), ArgbFromColorRef(colours[i])) << "key " << i;
       if (mode == KBMODE_MUSIC) SaveIfFullSize(layout, "keyboard_mode104_music.png");
-    }
+    });
   }
 }
 
@@ -171,10 +172,7 @@ TEST_F(KeyboardPixelsTest, UserLightDrawsTheLiveSelectionFrameDotted) {
 }
 
 TEST_F(KeyboardPixelsTest, NoneModeDrawsBlueBoxesWithShadowedLabels) {
-  for (const std::wstring& file : ShippedLayouts()) {
-    SCOPED_TRACE(std::string(file.begin(), file.end()));
-    const Layout layout = ReadLayout(file);
-    Open(layout, KBMODE_NONE);
+  ForEachLayout(KBMODE_NONE, [&](const Layout& layout) {
     for (size_t i = 0; i < layout.keys.size(); ++i) {
       const MRect r = KeyInClient(layout.keys[i]);
       EXPECT_EQ(PixelAt(r.left + 2, r.top + 2), kBlue) << "key " << i;
@@ -193,7 +191,7 @@ TEST_F(KeyboardPixelsTest, NoneModeDrawsBlueBoxesWithShadowedLabels) {
       EXPECT_GT(shadow, 0) << "key " << i;
     }
     SaveIfFullSize(layout, "keyboard_mode100_none.png");
-  }
+  });
 }
 
 }  // namespace
