@@ -1,5 +1,6 @@
 // The keyboard control without a window: registration, the key list, per-key operations,
 // the preview timer (ticks delivered by the test), clicks, the selection frame and placement.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -115,6 +116,12 @@ TEST_F(KeyboardCtrlTest, ReloadingTheKeysRecountsFramesAndIndexesByPosition) {
   AddGrid(30);
   EXPECT_EQ(kb->GetFrameCount(), 0);  // less than one frame of thirty keys
   EXPECT_EQ(kb->GetCurrentFrame(), 0);
+  // Drawing the preview reads only bytes the table has (AddressSanitizer watches this).
+  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 620, 340);
+  cairo_t* cr = cairo_create(canvas);
+  kb->Draw(cr, kRect);
+  cairo_destroy(cr);
+  cairo_surface_destroy(canvas);
   std::vector<int> indexes;
   for (const KEY_INFO* k : kb->GetKeyItems()) indexes.push_back(k->index);
   EXPECT_EQ(indexes.front(), 0);
