@@ -11,6 +11,7 @@
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/image.h"
 #include "tessel/core/mdialog.h"
+#include "tessel/core/render.h"
 #include "tessel/device/keyboard_ctrl.h"
 
 namespace {
@@ -87,18 +88,25 @@ Scene& GetScene() {
   return scene;
 }
 
+// The scene, or null (the benchmark then reports why it did not run).
+Scene* ReadyScene(benchmark::State& state) {
+  Scene& scene = GetScene();
+  if (scene.ok) return &scene;
+  state.SkipWithError("the keyboard scene did not build (skins missing?)");
+  return nullptr;
+}
+
 // Times `request` and the dispatching that presents the frame it caused.
 template <typename Request>
 void TimeFrames(benchmark::State& state, int mode, Request request) {
-  Scene& scene = GetScene();
-  if (!scene.ok) {
-    state.SkipWithError("the keyboard scene did not build (skins missing?)");
-    return;
-  }
+  Scene* ready = ReadyScene(state);
+  if (ready == nullptr) return;
+  Scene& scene = *ready;
   scene.kb->SetKeyboardCtrlMode(mode);
   auto& ws = WindowSystem::Get();
   ws.PumpPending();
   unsigned frames = 0;
+  const unsigned composed = scene.kb->GetBackdropComposeCount();
   for (auto _ : state) {
     const unsigned before = scene.dlg->paint_manager.GetPaintCount();
     request(*scene.kb);
@@ -106,6 +114,7 @@ void TimeFrames(benchmark::State& state, int mode, Request request) {
     frames += scene.dlg->paint_manager.GetPaintCount() - before;
   }
   if (frames != state.iterations()) state.SkipWithError("a request did not present one frame");
+  state.counters["backdrops"] = scene.kb->GetBackdropComposeCount() - composed;
 }
 
 void BM_FullRepaintLabels(benchmark::State& state) {
@@ -132,18 +141,53 @@ BENCHMARK(BM_PreviewFrameMusic)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The control's own part of a preview frame: the cache rebuilt (mode 102, next frame) and
+// copied onto the window's frame, which already holds the dialog's background.
+void BM_PreviewRebuildAndBlit(benchmark::State& state) {
+  Scene* scene = ReadyScene(state);
+  if (scene == nullptr) return;
+  scene->kb->SetKeyboardCtrlMode(KBMODE_LIGHT);
+  WindowSystem::Get().PumpPending();
+  // The dialog's background as the paint manager leaves it before drawing its controls.
+  const MRect rect = scene->kb->GetRect();
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1300, 410);
+  cairo_surface_t* background = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1300, 410);
+  cairo_t* bg = cairo_create(background);
+  SetSourceColorRef(bg, 0x130D09);
+  cairo_paint(bg);
+  cairo_destroy(bg);
+  cairo_t* cr = cairo_create(frame);
+  const unsigned builds = scene->kb->GetCacheBuildCount();
+  const unsigned composed = scene->kb->GetBackdropComposeCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    MRender::BitBlt(cr, MRect(0, 0, 1300, 410), background, 0, 0);
+    state.ResumeTiming();
+    scene->kb->OnTimer();
+    scene->kb->Draw(cr, rect);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(frame);
+  cairo_surface_destroy(background);
+  state.counters["backdrops"] = scene->kb->GetBackdropComposeCount() - composed;
+  if (scene->kb->GetCacheBuildCount() - builds != state.iterations())
+    state.SkipWithError("a frame did not rebuild the cache once");
+  WindowSystem::Get().PumpPending();
+}
+BENCHMARK(BM_PreviewRebuildAndBlit)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // What the worker does per preview frame; the UI thread's painting is not part of it.
 void BM_WorkerColoursAndRedrawRequest(benchmark::State& state) {
-  Scene& scene = GetScene();
-  if (!scene.ok) {
-    state.SkipWithError("the keyboard scene did not build (skins missing?)");
-    return;
-  }
+  Scene* scene = ReadyScene(state);
+  if (scene == nullptr) return;
   COLORREF colour = 0;
   for (auto _ : state) {
     ++colour;
-    for (uint32_t key = 1; key <= kKeyCount; ++key) scene.kb->SetKeyColor(key, colour);
-    scene.kb->UpdateControl(1);
+    for (uint32_t key = 1; key <= kKeyCount; ++key) scene->kb->SetKeyColor(key, colour);
+    scene->kb->UpdateControl(1);
   }
   WindowSystem::Get().PumpPending();
 }

@@ -121,6 +121,7 @@ bool KeyboardCtrl::SetKeyboardImage(const std::wstring& file_name) {
   {
     std::lock_guard guard(keys_lock_);
     picture_ = std::move(picture);
+    backdrop_.Forget();
   }
   cache_valid_ = 0;
   return loaded;

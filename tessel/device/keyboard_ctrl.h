@@ -19,6 +19,7 @@
 #include "tessel/core/image.h"
 #include "tessel/core/mpanel.h"
 #include "tessel/device/key_info.h"
+#include "tessel/device/keyboard_layers.h"
 
 class CKeyboardTips;
 
@@ -141,6 +142,8 @@ class TESSEL_API KeyboardCtrl : public MPanel {
   bool HasKeyboardImage() const;
   bool IsFrameSelecting() const { return frame_active_; }
   bool IsTimerDriven() const { return timer_driven_; }
+  // How many times the picture was composed over what lies below (not on every rebuild).
+  unsigned GetBackdropComposeCount() const { return backdrop_.GetComposeCount(); }
   // The balloon of the key tips; null until a tip was first shown.
   CKeyboardTips* GetTipWindow() const { return tips_.get(); }
 
@@ -173,7 +176,7 @@ class TESSEL_API KeyboardCtrl : public MPanel {
   // Drawing, caller holds the lock.
   void DrawKeyBoxes(cairo_t* cr) const;
   void DrawKeyLabel(cairo_t* cr, const KEY_INFO& key, const MRect& box) const;
-  void DrawKeyFrames(cairo_t* cr) const;
+  void DrawKeyFrames(cairo_t* cr);
 
   std::vector<KEY_INFO*> keys_;
   std::atomic<uint32_t> current_key_value_{0};
@@ -200,6 +203,9 @@ class TESSEL_API KeyboardCtrl : public MPanel {
   MPoint press_point_;
   MPoint current_point_;
   std::atomic<bool> timer_driven_{false};
+  // Window's thread only (drawing).
+  KeyboardBackdrop backdrop_;
+  KeyFrameMasks frame_masks_;
   std::unique_ptr<CKeyboardTips> tips_;
   ControlHost* timer_host_ = nullptr;
   mutable std::recursive_mutex keys_lock_;

@@ -12,20 +12,19 @@ constexpr ARGB kLabelColour = 0xFFFFFFFF;
 constexpr ARGB kChosenColour = 0xFF00FFFF;
 constexpr ARGB kMarkedColour = 0xFFFF0000;
 constexpr ARGB kSelectionColour = 0xFF4CFF29;
-constexpr double kFrameRatio = 12;
 constexpr double kPen = 2.0;
 // The part of a key below its label where its icon sits.
 constexpr int kIconBand = 20;
 
-void DrawKeyFrame(cairo_t* cr, const MRect& r, ARGB colour) {
-  MRender::DrawRoundRectange(cr, r.left, r.top, r.Width(), r.Height(), kFrameRatio, colour, kPen,
-                             false, 0);
-}
-
 }  // namespace
 
 void KeyboardCtrl::DrawControl(cairo_t* cr, const MRect& paint) {
-  DrawThroughCache(cr, paint);
+  {
+    // The cache holds what lies below the control already: it replaces the pixels.
+    CairoSaved saved(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    DrawThroughCache(cr, paint);
+  }
   if (mode_ != KBMODE_USER_LIGHT || !frame_active_) return;
   const MRect frame = SelectionFrame();
   CairoSaved saved(cr);
@@ -38,27 +37,16 @@ void KeyboardCtrl::DrawControl(cairo_t* cr, const MRect& paint) {
 }
 
 void KeyboardCtrl::BuildCache(cairo_t* cache, cairo_t* target) {
-  const int w = rect_.Width();
-  const int h = rect_.Height();
-  // What is already painted under the control.
-  if (target != nullptr) {
-    double x = rect_.left, y = rect_.top;
-    cairo_user_to_device(target, &x, &y);
-    cairo_surface_t* below = cairo_get_target(target);
-    cairo_surface_flush(below);
-    MRender::BitBlt(cache, MRect(0, 0, w, h), below, static_cast<int>(x), static_cast<int>(y));
-  }
+  double x = rect_.left, y = rect_.top;
+  if (target != nullptr) cairo_user_to_device(target, &x, &y);
+  const MPoint at(static_cast<int>(x), static_cast<int>(y));
   std::lock_guard guard(keys_lock_);
-  if (mode_ == KBMODE_NONE) {
-    DrawKeyBoxes(cache);
-    return;
-  }
-  if (picture_ != nullptr) {
-    MRender::DrawImage(cache, picture_.get(),
-                       MRect::FromXYWH(origin_x_, origin_y_, picture_width_, picture_height_), 0, 0,
-                       picture_width_, picture_height_);
-  }
-  DrawKeyFrames(cache);
+  const bool with_picture = mode_ != KBMODE_NONE && picture_ != nullptr;
+  backdrop_.Paint(cache, target, at, rect_.Width(), rect_.Height(),
+                  with_picture ? picture_.get() : nullptr,
+                  MRect::FromXYWH(origin_x_, origin_y_, picture_width_, picture_height_));
+  if (mode_ == KBMODE_NONE) DrawKeyBoxes(cache);
+  else DrawKeyFrames(cache);
 }
 
 void KeyboardCtrl::DrawKeyBoxes(cairo_t* cr) const {
@@ -96,7 +84,7 @@ void KeyboardCtrl::DrawKeyLabel(cairo_t* cr, const KEY_INFO& key, const MRect& b
       MRect::FromXYWH(icon_left, box.bottom - kIconBand, key.icon_width, key.icon_height));
 }
 
-void KeyboardCtrl::DrawKeyFrames(cairo_t* cr) const {
+void KeyboardCtrl::DrawKeyFrames(cairo_t* cr) {
   const int mode = mode_;
   const size_t count = keys_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -105,18 +93,18 @@ void KeyboardCtrl::DrawKeyFrames(cairo_t* cr) const {
     switch (mode) {
       case KBMODE_CUSTOM:
         if (key.checked || key.index == hover_index_ || key.index == selected_index_)
-          DrawKeyFrame(cr, r, kChosenColour);
+          frame_masks_.Draw(cr, r, kChosenColour);
         if (key.marked) MRender::DrawRectangle(cr, r, kMarkedColour, kPen);
         break;
       case KBMODE_LIGHT: {
         // One byte per key per frame; a byte the table does not have reads as full brightness.
         const size_t at = count * static_cast<size_t>(current_frame_) + i;
         const uint8_t b = at < light_data_.size() ? light_data_[at] : 255;
-        DrawKeyFrame(cr, r, MakeArgb(b, 0, 255, 255));
+        frame_masks_.Draw(cr, r, MakeArgb(b, 0, 255, 255));
         break;
       }
       case KBMODE_USER_LIGHT:
-      case KBMODE_MUSIC: DrawKeyFrame(cr, r, ArgbFromColorRef(key.colour)); break;
+      case KBMODE_MUSIC: frame_masks_.Draw(cr, r, ArgbFromColorRef(key.colour)); break;
       default: break;
     }
   }

@@ -194,4 +194,39 @@ TEST_F(KeyboardPixelsTest, NoneModeDrawsBlueBoxesWithShadowedLabels) {
   });
 }
 
+TEST_F(KeyboardPixelsTest, PreviewFramesReuseThePictureUntilWhatLiesBelowOrThePictureChanges) {
+  const Layout layout = ReadLayout(L"vantor_k2_87.xml");
+  Open(layout, KBMODE_LIGHT);
+  std::vector<uint8_t> data(layout.keys.size() * 4, 255);
+  kb->SetLightModeData(data.data(), static_cast<int>(data.size()));
+  Pump();
+  const unsigned composed = kb->GetBackdropComposeCount();
+  const unsigned builds = kb->GetCacheBuildCount();
+  for (int i = 0; i < 3; ++i) {
+    kb->OnTimer();
+    Pump();
+  }
+  EXPECT_EQ(kb->GetCacheBuildCount(), builds + 3);
+  EXPECT_EQ(kb->GetBackdropComposeCount(), composed);
+  // The control's corner lies outside the picture: it shows the dialog's background.
+  const MRect r = kb->GetRect();
+  dlg->paint_manager.SetBackColor(0x203040, 0x203040);
+  kb->UpdateControl(1);
+  Pump();
+  EXPECT_EQ(PixelAt(r.left + 1, r.top + 1), ArgbFromColorRef(0x203040));
+  EXPECT_EQ(kb->GetBackdropComposeCount(), composed + 1);
+  // Another picture replaces the old one.
+  const MRect key = KeyInClient(layout.keys[40]);
+  const uint32_t before = PixelAt(key.left + key.Width() / 2, key.top + key.Height() / 2);
+  ASSERT_TRUE(kb->SetKeyboardImage(L"kb_vantor_k1_68.png"));
+  kb->UpdateControl(1);
+  Pump();
+  EXPECT_NE(PixelAt(key.left + key.Width() / 2, key.top + key.Height() / 2), before);
+  EXPECT_FALSE(kb->SetKeyboardImage(L"no_such_keyboard.png"));
+  kb->UpdateControl(1);
+  Pump();
+  EXPECT_EQ(PixelAt(key.left + key.Width() / 2, key.top + key.Height() / 2),
+            ArgbFromColorRef(0x203040));
+}
+
 }  // namespace
