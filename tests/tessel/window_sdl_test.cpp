@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "support/x_pointer_lock.h"
 #include "tessel/core/backend/sdl_backend.h"
 #include "window_test_support.h"
 
@@ -60,6 +61,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  test_support::XPointerLock pointer_lock;  // other test processes drive the same pointer
 };
 
 std::vector<unsigned> Codes(const std::vector<Note>& notes, unsigned id) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/x_pointer_lock.h"
 #include "tessel/core/backend/sdl_backend.h"
 #include "tessel/device/keyboard_layouts.h"
 #include "tessel/device/keyboard_tips.h"
@@ -115,6 +116,7 @@ class KeyboardSdlTest : public ::testing::Test {
               CAIRO_STATUS_SUCCESS);
   }
 
+  test_support::XPointerLock pointer_lock;  // first member: held until the dialog is gone
   Layout layout;
   KeyboardDialog dlg;
   KeyboardCtrl* kb = nullptr;
