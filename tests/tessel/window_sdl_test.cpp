@@ -36,7 +36,6 @@ class SdlWindowTest : public ::testing::Test {
   }
   void TearDown() override { WindowSystem::Get().Reset(); }
 
-
   SdlBackend* sdl = nullptr;
 };
 

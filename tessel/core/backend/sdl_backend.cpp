@@ -110,9 +110,11 @@ HWND SdlBackend::FromId(Uint32 id) const {
 bool SdlBackend::CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) {
   if (!ready_) return false;
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-  if (spec.tool) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
-  if (spec.popup_menu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  // SDL refuses a window of two of the utility, popup-menu and tooltip kinds: a tool window
+  // that is also a tooltip or a menu is created as the latter.
   if (spec.tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+  else if (spec.popup_menu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  else if (spec.tool) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
   if (spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const std::string title = Utf8FromWide(spec.title);
   SDL_Window* w =
