@@ -130,8 +130,12 @@ bool EditEngine::TypeChar(wchar_t ch) {
   return Replace(std::wstring_view(&ch, 1));
 }
 
-bool EditEngine::Paste(std::wstring_view text) {
-  if (read_only_) return false;
+bool EditEngine::Paste(std::wstring_view text) { return Insert(text, true); }
+
+bool EditEngine::InsertText(std::wstring_view text) { return Insert(text, false); }
+
+bool EditEngine::Insert(std::wstring_view text, bool user) {
+  if (user && read_only_) return false;
   std::wstring clean;
   clean.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -144,12 +148,12 @@ bool EditEngine::Paste(std::wstring_view text) {
     }
     if (ch == L'\t') ch = L' ';
     if (ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF)) continue;
-    if (number_only_ && (ch < L'0' || ch > L'9')) return false;
+    if (user && number_only_ && (ch < L'0' || ch > L'9')) return false;
     clean.push_back(ch);
   }
-  if (clean.empty()) return false;
+  if (user && clean.empty()) return false;
   clean.resize(std::min(clean.size(), Room()));
-  if (clean.empty()) return false;
+  if (user && clean.empty()) return false;
   return Replace(clean);
 }
 

@@ -90,6 +90,9 @@ class TESSEL_API EditEngine {
   // refused whole when digits only and it holds anything else, shortened to what the limit
   // leaves room for.
   bool Paste(std::wstring_view text);
+  // Text replacing the selection, as the program puts it in: line breaks and the limit as in
+  // a paste, but read-only and digits only do not apply, and empty text deletes the selection.
+  bool InsertText(std::wstring_view text);
   bool DeleteSelection();
   // Backspace and Delete: the selection, else the character (word with ctrl) before or after.
   bool DeleteBack(bool word);
@@ -103,6 +106,8 @@ class TESSEL_API EditEngine {
 
  private:
   bool Replace(std::wstring_view text);
+  // Paste (user) or InsertText (program).
+  bool Insert(std::wstring_view text, bool user);
   size_t Room() const;
 
   std::wstring text_;

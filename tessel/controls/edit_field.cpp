@@ -54,10 +54,14 @@ void EditField::SetAlignment(int horizontal) { h_align_ = horizontal; }
 void EditField::Open(const std::wstring& text) {
   engine_.SetText(text);
   engine_.SelectAll();
+  scroll_x_ = scroll_y_ = 0;
+  Open();
+}
+
+void EditField::Open() {
   open_ = true;
   dragging_ = false;
   touched_ = false;
-  scroll_x_ = 0;
   if (ControlHost* host = owner_->GetManager()) host->SetTextInputTarget(this);
   KeepCaretVisible();
   PlaceCaret();
@@ -81,10 +85,46 @@ void EditField::SetText(const std::wstring& text) {
 
 int EditField::WrapWidth() const { return engine_.IsMultiLine() ? std::max(rect_.Width(), 1) : -1; }
 
+void EditField::Reposition() {
+  KeepCaretVisible();
+  PlaceCaret();
+  owner_->UpdateControl(1);
+}
+
+MSize EditField::GetTextSize() const {
+  return MRender::GetTextExtent(engine_.DisplayText(), font_, WrapWidth());
+}
+
+int EditField::GetLineHeight() const { return MRender::GetTextExtent(L"", font_).cy; }
+
+int EditField::MaxScrollX() const {
+  if (engine_.IsMultiLine()) return 0;
+  return std::max(0, GetTextSize().cx + 1 - std::max(rect_.Width(), 1));
+}
+
+int EditField::MaxScrollY() const {
+  if (!engine_.IsMultiLine()) return 0;
+  // The caret may stand on an empty last line the text's extent leaves out.
+  const MRect caret = MRender::TextIndexToRect(engine_.DisplayText(), font_,
+                                               engine_.Text().size(), WrapWidth());
+  const int height = std::max(GetTextSize().cy, caret.bottom);
+  return std::max(0, height - std::max(rect_.Height(), 1));
+}
+
+void EditField::ScrollTo(int x, int y) {
+  const int new_x = std::clamp(x, 0, MaxScrollX());
+  const int new_y = std::clamp(y, 0, MaxScrollY());
+  if (new_x == scroll_x_ && new_y == scroll_y_) return;
+  scroll_x_ = new_x;
+  scroll_y_ = new_y;
+  PlaceCaret();
+  owner_->UpdateControl(1);
+}
+
 MPoint EditField::TextOrigin() const {
   const std::wstring shown = engine_.DisplayText();
   const MSize extent = MRender::GetTextExtent(shown, font_, WrapWidth());
-  if (engine_.IsMultiLine()) return rect_.TopLeft();
+  if (engine_.IsMultiLine()) return MPoint(rect_.left, rect_.top - scroll_y_);
   const int room = rect_.Width();
   int x = rect_.left - scroll_x_;
   if (extent.cx + 1 <= room) {
@@ -97,6 +137,12 @@ MPoint EditField::TextOrigin() const {
 void EditField::KeepCaretVisible() {
   if (engine_.IsMultiLine()) {
     scroll_x_ = 0;
+    const int room = std::max(rect_.Height(), 1);
+    const MRect caret =
+        MRender::TextIndexToRect(engine_.DisplayText(), font_, engine_.Caret(), WrapWidth());
+    if (caret.top - scroll_y_ < 0) scroll_y_ = caret.top;
+    else if (caret.bottom - scroll_y_ > room) scroll_y_ = caret.bottom - room;
+    scroll_y_ = std::clamp(scroll_y_, 0, MaxScrollY());
     return;
   }
   const std::wstring shown = engine_.DisplayText();
@@ -109,10 +155,11 @@ void EditField::KeepCaretVisible() {
   scroll_x_ = std::clamp(scroll_x_, 0, std::max(0, text_width + 1 - room));
 }
 
-MRect EditField::GetCaretRect() const {
+MRect EditField::GetCaretRect() const { return GetCharRect(engine_.Caret()); }
+
+MRect EditField::GetCharRect(size_t index) const {
   const MPoint origin = TextOrigin();
-  const MRect r =
-      MRender::TextIndexToRect(engine_.DisplayText(), font_, engine_.Caret(), WrapWidth());
+  const MRect r = MRender::TextIndexToRect(engine_.DisplayText(), font_, index, WrapWidth());
   return r.Offset(origin.x, origin.y);
 }
 
@@ -120,6 +167,10 @@ void EditField::PlaceCaret() {
   ControlHost* host = owner_->GetManager();
   if (host == nullptr || !open_) return;
   const MRect caret = GetCaretRect();
+  if (engine_.IsMultiLine() && (caret.bottom <= rect_.top || caret.top >= rect_.bottom)) {
+    host->ShowCaret(0);  // scrolled out of view
+    return;
+  }
   host->CreateCaret(caret.Width(), caret.Height());
   host->SetCaretPos(owner_, caret.left, caret.top);
   host->ShowCaret(1);  // shown at once after every move, then blinking
@@ -182,11 +233,17 @@ bool EditField::MoveLine(int direction, bool extend) {
   return true;
 }
 
+void EditField::WillChange() {
+  if (listener_ != nullptr) listener_->OnEditFieldWillChange(*this);
+}
+
 int EditField::OnTextInputKey(int key, const EditKeyState& keys) {
   if (!open_) return 0;
   touched_ = true;
+  if (listener_ != nullptr && listener_->OnEditFieldKey(*this, key, keys)) return 1;
   if (key == VK_RETURN && !keys.alt) {
     if (engine_.IsMultiLine()) {
+      WillChange();
       Refresh(engine_.TypeChar(L'\n'));
     } else if (listener_ != nullptr) {
       listener_->OnEditFieldEnter(*this);
@@ -201,6 +258,7 @@ int EditField::OnTextInputKey(int key, const EditKeyState& keys) {
     Refresh(false);
     return 1;
   }
+  WillChange();
   const EditKeyResult r = engine_.HandleKey(key, keys, &clipboard_);
   if (r.handled) {
     Refresh(r.changed);
@@ -214,6 +272,7 @@ int EditField::OnTextInputChar(wchar_t ch) {
   touched_ = true;
   // Enter arrives as a key press; its character would type a second line break.
   if (ch == L'\r' || ch == L'\n') return 1;
+  WillChange();
   if (engine_.TypeChar(ch)) Refresh(true);
   return 1;
 }
@@ -230,7 +289,7 @@ void EditField::Draw(cairo_t* cr, MPoint origin) const {
   const MPoint at = TextOrigin();
   const int x0 = at.x - origin.x;
   const int y0 = at.y - origin.y;
-  if (open_ && engine_.HasSelection()) {
+  if ((open_ || selection_always_shown_) && engine_.HasSelection()) {
     const MRect a = MRender::TextIndexToRect(shown, font_, engine_.SelStart(), wrap);
     const MRect b = MRender::TextIndexToRect(shown, font_, engine_.SelEnd(), wrap);
     auto fill = [&](int left, int top, int right, int bottom) {

@@ -3,7 +3,8 @@
 // out with Pango, drawn by the owner into its own picture, with the window's caret, selection
 // by mouse and keys, the desktop clipboard, sideways scrolling that keeps the caret in view,
 // and the input method's box at the caret. While open it is the window's text input target,
-// so it gets every key and typed character first. One line, or several wrapped at the width.
+// so it gets every key and typed character first. One line, or several wrapped at the width
+// and scrolled up and down to keep the caret in view.
 #include <cairo.h>
 
 #include <string>
@@ -26,6 +27,13 @@ class TESSEL_API EditField : public TextInputTarget {
     virtual void OnEditFieldChanged(EditField& field) = 0;
     // Enter on a one-line editor.
     virtual void OnEditFieldEnter(EditField& field) {}
+    // A key press before the editor acts on it; true when the listener took it.
+    virtual bool OnEditFieldKey(EditField& field, int key, const EditKeyState& keys) {
+      return false;
+    }
+    // A key or character that may change the text is about to be applied: the text and the
+    // selection are still those before it.
+    virtual void OnEditFieldWillChange(EditField& field) {}
 
    protected:
     ~Listener() = default;
@@ -60,10 +68,15 @@ class TESSEL_API EditField : public TextInputTarget {
   // Typed characters are taken only while on (keys still work).
   void SetCharMessages(bool on) { char_messages_ = on; }
   bool GetCharMessages() const { return char_messages_; }
+  // The selection is drawn while closed too (by default only while open).
+  void SetSelectionAlwaysShown(bool on) { selection_always_shown_ = on; }
+  bool IsSelectionAlwaysShown() const { return selection_always_shown_; }
 
   // ---- Life --------------------------------------------------------------------------------
   // Starts editing the text: everything selected, caret shown, keys and characters taken.
   void Open(const std::wstring& text);
+  // Starts editing the text as it is, caret and selection kept.
+  void Open();
   // Stops editing: the caret goes and keys return to the controls. The text stays.
   void Close();
   bool IsOpen() const { return open_; }
@@ -72,6 +85,9 @@ class TESSEL_API EditField : public TextInputTarget {
   // Replaces the text while open or closed (caret at the end), without telling the listener.
   void SetText(const std::wstring& text);
   const std::wstring& GetText() const { return engine_.Text(); }
+  // After the program changed the text or moved the caret through Engine(): the caret is
+  // scrolled into view and placed, and the owner repainted (the listener is not told).
+  void Reposition();
 
   // ---- Mouse (owner's coordinates) -----------------------------------------------------------
   // A press puts the caret at the point (with extend: selects from the anchor to it) and
@@ -89,8 +105,18 @@ class TESSEL_API EditField : public TextInputTarget {
   void Draw(cairo_t* cr, MPoint origin) const;
   // The caret in the owner's coordinates.
   MRect GetCaretRect() const;
-  // How far the text is scrolled to the left, in pixels.
+  // The caret's cell before a character position (clamped), in the owner's coordinates.
+  MRect GetCharRect(size_t index) const;
+  // How far the text is scrolled to the left and up, in pixels.
   int GetScrollX() const { return scroll_x_; }
+  int GetScrollY() const { return scroll_y_; }
+  // Scrolls to the given offsets, kept within the text; the caret stays where it is (and is
+  // hidden while scrolled out of view). Typing or moving the caret brings it back into view.
+  void ScrollTo(int x, int y);
+  // The size of the laid-out text (wrapped at the width with several lines).
+  MSize GetTextSize() const;
+  // The height of one line of the font.
+  int GetLineHeight() const;
   // The character position nearest to a point of the owner's coordinates.
   size_t IndexAt(MPoint point) const;
 
@@ -115,6 +141,10 @@ class TESSEL_API EditField : public TextInputTarget {
   // Top-left of the laid-out text in the owner's coordinates.
   MPoint TextOrigin() const;
   void KeepCaretVisible();
+  // The largest scroll offsets that still show text.
+  int MaxScrollX() const;
+  int MaxScrollY() const;
+  void WillChange();
   // After the caret, selection or text moved: caret placed, owner repainted, and the listener
   // told when the text changed.
   void Refresh(bool changed);
@@ -135,5 +165,7 @@ class TESSEL_API EditField : public TextInputTarget {
   bool open_ = false;
   bool dragging_ = false;
   bool touched_ = false;
+  bool selection_always_shown_ = false;
   int scroll_x_ = 0;
+  int scroll_y_ = 0;
 };
