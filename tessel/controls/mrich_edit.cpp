@@ -36,7 +36,7 @@ MRichEdit::MRichEdit(MObject* parent, unsigned id, const MRect& rect, const std:
   e.SetText(text);
   MControlFont::SetControlTitle(text);
   field_.SetFont(GetGDIFont());
-  field_.SetTextColor(text_colour_);
+  field_.SetTextColor(enabled ? text_colour_ : kGreyText);
   Relayout();
 }
 
@@ -150,6 +150,7 @@ void MRichEdit::SetControlFocus(int focus) {
 void MRichEdit::SetControlEnabled(int enabled) {
   if (!enabled) field_.Close();
   MPanel::SetControlEnabled(enabled);
+  field_.SetTextColor(enabled ? text_colour_ : kGreyText);
   SetFrameState(enabled ? (IsEditing() ? kFrameFocused : kFrameNormal) : kFrameDisabled);
 }
 
@@ -224,7 +225,6 @@ void MRichEdit::ApplyFont() {
   if (zoom_numerator_ > 0 && zoom_denominator_ > 0)
     font.size = std::max(1, font.size * zoom_numerator_ / zoom_denominator_);
   field_.SetFont(font);
-  field_.SetTextColor(text_colour_);
   Relayout();
   Redraw();
 }
@@ -241,7 +241,7 @@ void MRichEdit::SetTextFont(const std::wstring& face) {
 
 void MRichEdit::SetTextColor(ARGB colour) {
   MControlFont::SetTextColor(colour);
-  field_.SetTextColor(colour);
+  if (enabled_) field_.SetTextColor(colour);
   Redraw();
 }
 

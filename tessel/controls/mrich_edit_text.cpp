@@ -303,7 +303,7 @@ bool MRichEdit::SetDefaultCharFormat(const RichCharFormat& format) {
             ((format.effects & RichCharFormat::kItalic) ? MFONT_ITALIC : 0) |
             ((format.effects & RichCharFormat::kUnderline) ? MFONT_UNDERLINE : 0);
   }
-  if (format.mask & RichCharFormat::kColour) MControlFont::SetTextColor(format.colour);
+  if (format.mask & RichCharFormat::kColour) SetTextColor(format.colour);
   SetFont(face, size, style);
   return true;
 }
