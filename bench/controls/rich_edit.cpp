@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/controls/bench_window.h"
 #include "tessel/controls/cimage_button.h"
 #include "tessel/controls/cspin_button.h"
 #include "tessel/controls/mrich_edit.h"
-#include "tessel/core/backend/headless_backend.h"
-#include "tessel/core/backend/window_system.h"
-#include "tessel/core/image.h"
 #include "tessel/core/mdialog.h"
 
 namespace {
@@ -31,26 +29,7 @@ class RichEditDialog : public MDialog {
   CSpinButton* spin = nullptr;
 };
 
-struct Scene {
-  Scene() {
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
-    dlg = std::make_unique<RichEditDialog>();
-    hwnd = dlg->Create(nullptr, L"Bench", WS_POPUP, 0, MRect(0, 0, 800, 600));
-    dlg->ShowWindow(SW_SHOW);
-    Settle();
-  }
-  void Settle() {
-    backend->AdvanceClock(20);
-    WindowSystem::Get().PumpPending();
-  }
-  HeadlessBackend* backend = nullptr;
-  std::unique_ptr<RichEditDialog> dlg;
-  HWND hwnd = nullptr;
-};
+using Scene = BenchWindow<RichEditDialog>;
 
 Scene& GetScene() {
   static Scene* scene = new Scene();

@@ -295,6 +295,8 @@ class TESSEL_API MRichEdit : public MPanel, private EditField::Listener {
   Snapshot Capture() const;
   void Restore(const Snapshot& snapshot);
   void PushUndo(Snapshot snapshot);
+  // Undo (from the undo stack to the redo stack) or redo (the other way).
+  bool StepHistory(std::deque<Snapshot>& from, std::deque<Snapshot>& to);
   // Runs a change of the program or of an operation: the snapshot before it goes on the undo
   // stack (or the stack is emptied without can_undo) when the text changed.
   template <typename Change>

@@ -71,21 +71,16 @@ void MRichEdit::OnEditFieldChanged(EditField&) {
   TextChanged();
 }
 
-bool MRichEdit::Undo() {
-  if (undo_.empty()) return false;
-  redo_.push_back(Capture());
-  Restore(undo_.back());
-  undo_.pop_back();
-  TextChanged();
-  field_.Reposition();
-  return true;
-}
+bool MRichEdit::Undo() { return StepHistory(undo_, redo_); }
 
-bool MRichEdit::Redo() {
-  if (redo_.empty()) return false;
-  PushUndo(Capture());
-  Restore(redo_.back());
-  redo_.pop_back();
+bool MRichEdit::Redo() { return StepHistory(redo_, undo_); }
+
+bool MRichEdit::StepHistory(std::deque<Snapshot>& from, std::deque<Snapshot>& to) {
+  if (from.empty()) return false;
+  to.push_back(Capture());
+  while (to.size() > static_cast<size_t>(undo_limit_)) to.pop_front();
+  Restore(from.back());
+  from.pop_back();
   TextChanged();
   field_.Reposition();
   return true;

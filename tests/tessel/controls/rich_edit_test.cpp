@@ -260,11 +260,7 @@ class RichEditTest : public RichEditDialogTest {
     dlg.paint_manager.SetFocusControl(edit);
     Pump();
   }
-  size_t Count(unsigned code) const {
-    size_t n = 0;
-    for (unsigned c : Codes(kEditId)) n += c == code;
-    return n;
-  }
+  size_t Count(unsigned code) const { return RecordingDialogTest::Count(kEditId, code); }
 
   MRichEdit* edit = nullptr;
 };
