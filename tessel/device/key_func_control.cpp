@@ -107,6 +107,17 @@ MRect KeyFuncControl::GetItemRect(int index) const {
   return cells_[index]->rect;
 }
 
+int KeyFuncControl::GetItemCode(int index) const {
+  std::lock_guard guard(cells_lock_);
+  if (index < 0 || index >= static_cast<int>(cells_.size())) return 0;
+  return cells_[index]->code;
+}
+
+bool KeyFuncControl::HasItemIcon(int index) const {
+  std::lock_guard guard(cells_lock_);
+  return index >= 0 && index < static_cast<int>(cells_.size()) && cells_[index]->icon != nullptr;
+}
+
 int KeyFuncControl::PictureOf(int index) const {
   if (index == checked_ || index == current_) return 2;
   return index == hover_ ? 1 : 0;

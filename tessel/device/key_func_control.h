@@ -58,6 +58,9 @@ class TESSEL_API KeyFuncControl : public MPanel {
   size_t GetItemCount() const;
   // A cell's rectangle relative to the picker (empty for a bad index).
   MRect GetItemRect(int index) const;
+  // A cell's code (0 for a bad index) and whether its icon loaded.
+  int GetItemCode(int index) const;
+  bool HasItemIcon(int index) const;
   int GetHoverIndex() const { return hover_; }
   int GetCurIndex() const { return current_; }
   int GetCheckIndex() const { return checked_; }
