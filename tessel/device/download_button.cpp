@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tessel/controls/control_creator.h"
+#include "tessel/core/cairo_saved.h"
 #include "tessel/core/control_factory.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
@@ -52,7 +53,13 @@ void DownloadButton::DrawProgress(cairo_t* cr, int percent) {
   const MRect bar(0, 0, BarWidth(percent), rect_.Height());
   if (image_ != nullptr) {
     DrawSkinFrame(cr, 0, whole);
-    if (!bar.IsEmpty()) DrawSkinFrame(cr, std::min(1, image_count_ - 1), bar);
+    if (!bar.IsEmpty()) {
+      // A bar narrower than the frame's corners is cut, never spread past its end.
+      CairoSaved saved(cr);
+      cairo_rectangle(cr, bar.left, bar.top, bar.Width(), bar.Height());
+      cairo_clip(cr);
+      DrawSkinFrame(cr, std::min(1, image_count_ - 1), bar);
+    }
   } else {
     MRender::DrawColor(cr, bar, (Manager::GetSelectColor() & 0x00FFFFFF) | kPlainBarAlpha);
     MRender::DrawRectangle(cr, whole, kPlainOutline);

@@ -39,7 +39,11 @@ inline void AddStrip(skin_test::TempSkins& skins, const std::string& name, int w
 class DrawFixture : public ::testing::Test {
  protected:
   explicit DrawFixture(int w = 960, int h = 300) : canvas(w, h, kBackground) {}
-  void Paint(MControl& c) { c.Draw(canvas.cr, MRect(0, 0, 10000, 10000)); }
+  // The background first, as a window repaints, then the control.
+  void Paint(MControl& c) {
+    skin_test::Fill(canvas.cr, 0, 0, 10000, 10000, kBackground);
+    c.Draw(canvas.cr, MRect(0, 0, 10000, 10000));
+  }
   uint32_t At(int x, int y) const { return canvas.Pixel(x, y); }
 
   skin_test::TempSkins skins;
