@@ -58,7 +58,15 @@ void UpgradeButton::DrawSlot(cairo_t* cr, int slot) {
   // A picture of exactly the button's size comes out of the nine-grid unchanged.
   DrawSkinFrame(cr, PictureFor(slot), MRect(0, 0, rect_.Width(), rect_.Height()));
   const bool badge = upgrade_status_ != 0;
-  DrawTitle(cr, TitleArea(slot, badge), TitleColour(slot));
+  const MRect area = TitleArea(slot, badge);
+  const std::wstring title = GetShownTitle();
+  if (MRender::GetTextAdvance(title, GetGDIFont()) <= area.Width()) {
+    DrawTitle(cr, area, TitleColour(slot));
+  } else {
+    // Too long for its box: it starts at the left and ends in an ellipsis, never cut at both ends.
+    MRender::DrawTextW(cr, title, area, TitleColour(slot), GetGDIFont(),
+                       MDT_LEFT | MDT_VCENTER | MDT_SINGLELINE | MDT_END_ELLIPSIS);
+  }
   if (badge) DrawBadge(cr);
 }
 
