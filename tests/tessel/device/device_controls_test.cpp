@@ -139,8 +139,8 @@ TEST_F(LayerTest, EachSlotDrawsTheTitleInItsColour) {
     };
     const uint32_t want = 0xFF000000u | over(16) << 16 | over(8) << 8 | over(0);
     for (int shift : {16, 8, 0}) {
-      EXPECT_NEAR(static_cast<int>((title >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
-                  3)
+      EXPECT_NEAR(static_cast<int>((title >> shift) & 0xFF),
+                  static_cast<int>((want >> shift) & 0xFF), 3)
           << "slot " << slot;
     }
   }
@@ -187,8 +187,8 @@ TEST_F(DeviceListTest, ConnectedRowsComeFirstThenOfflineOnesGreyed) {
   EXPECT_EQ(list->GetConnectCount(), 1);
   EXPECT_EQ(list->GetCurDeviceType(), 301);
   Paint(*list);
-  EXPECT_EQ(At(Row(0).x, Row(0).y), Opaque(kGreen));  // K3, connected: picture 1
-  EXPECT_EQ(At(Row(1).x, Row(1).y), Opaque(kGrey));   // K2, offline: picture 0
+  EXPECT_EQ(At(Row(0).x, Row(0).y), Opaque(kGreen));             // K3, connected: picture 1
+  EXPECT_EQ(At(Row(1).x, Row(1).y), Opaque(kGrey));              // K2, offline: picture 0
   EXPECT_EQ(At(Row(0).x, kRect.top + 40), Opaque(kBackground));  // rows 38 high, pitch 50
   EXPECT_EQ(At(Row(2).x, Row(2).y), Opaque(kBackground));        // K1 hidden
   EXPECT_EQ(list->GetRow(0).drawn, false);

@@ -27,8 +27,7 @@ inline uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 inline void AddStrip(skin_test::TempSkins& skins, const std::string& name, int w, int h,
                      std::initializer_list<uint32_t> colours) {
   const int count = static_cast<int>(colours.size());
-  std::filesystem::create_directories(
-      (skins.dir.path / "skins" / "theme1" / name).parent_path());
+  std::filesystem::create_directories((skins.dir.path / "skins" / "theme1" / name).parent_path());
   skins.Add(name, w * count, h, [&](cairo_t* cr) {
     int i = 0;
     for (uint32_t c : colours) skin_test::Fill(cr, i++ * w, 0, w, h, c);
