@@ -62,6 +62,7 @@ void KeyFuncControl::SetItemDesc(int code, const std::wstring& text) {
   for (auto& item : cells_) {
     if (item->code != code) continue;
     item->text = text;
+    item->fitted_for = 0;
     return;
   }
 }
@@ -243,7 +244,23 @@ void KeyFuncControl::BuildCache(cairo_t* cache, cairo_t* target) {
     DrawCell(cache, *cells_[i], PictureOf(static_cast<int>(i)), dy);
 }
 
-void KeyFuncControl::DrawCell(cairo_t* cr, const KeyFuncItem& item, int picture, int dy) {
+MFont KeyFuncControl::LabelFont(KeyFuncItem& item) {
+  constexpr int kSmallest = 7;
+  constexpr int kMargin = 2;
+  MFont font = GetGDIFont();
+  if (item.fitted_for != font.size) {
+    item.fitted_for = font.size;
+    item.fitted_size = font.size;
+    MFont trial = font;
+    while (trial.size > kSmallest &&
+           MRender::GetTextAdvance(item.text, trial) > item.rect.Width() - kMargin)
+      item.fitted_size = --trial.size;
+  }
+  font.size = item.fitted_size;
+  return font;
+}
+
+void KeyFuncControl::DrawCell(cairo_t* cr, KeyFuncItem& item, int picture, int dy) {
   const MRect r = item.rect.Offset(0, dy);
   if (image_ != nullptr && image_count_ > 0) {
     const int pw = image_width_ / image_count_;
@@ -256,6 +273,6 @@ void KeyFuncControl::DrawCell(cairo_t* cr, const KeyFuncItem& item, int picture,
                                        r.top + (r.Height() - kIconSide) / 2, kIconSide, kIconSide);
     MRender::DrawImage(cr, item.icon.get(), icon);
   } else if (!item.text.empty()) {
-    MRender::DrawString(cr, item.text, r, GetGDIFont(), text_colour_, 1, 4, false);
+    MRender::DrawString(cr, item.text, r, LabelFont(item), text_colour_, 1, 4, false);
   }
 }

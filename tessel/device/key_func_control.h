@@ -26,6 +26,10 @@ struct KeyFuncItem {
   int reserved2 = 0;
   std::unique_ptr<MImage> icon;  // function cells; null when the file did not load
   MRect rect;                    // relative to the picker's top-left corner
+  // The label's size in pixels once shrunk to fit the cell, for the font size it was fitted
+  // to (0: not fitted yet).
+  int fitted_for = 0;
+  int fitted_size = 0;
 };
 
 class TESSEL_API KeyFuncControl : public MPanel {
@@ -92,7 +96,9 @@ class TESSEL_API KeyFuncControl : public MPanel {
   MRect CellOnParent(const KeyFuncItem& item) const;
   // The first cell under the point, or -1; call under the lock.
   int CellAt(MPoint point) const;
-  void DrawCell(cairo_t* cr, const KeyFuncItem& item, int picture, int dy);
+  void DrawCell(cairo_t* cr, KeyFuncItem& item, int picture, int dy);
+  // The control's font, smaller where the label would not fit its cell ("Scroll Lock").
+  MFont LabelFont(KeyFuncItem& item);
   void Redraw();
 
   mutable std::mutex cells_lock_;
