@@ -2,7 +2,6 @@
 // under the test services), driven by xdotool: clicks on picker cells, layer buttons and
 // device rows, and the layer buttons by keyboard alone (Tab, Space, the hot key). Without a
 // display or xdotool these tests fail: nothing stands in for them.
-#include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 
 #include "support/artefact_dir.h"
 #include "tessel/controls/mtab_layout.h"
-#include "tessel/core/backend/sdl_backend.h"
 #include "tessel/device/cdevice_ctrl.h"
 #include "tessel/device/key_func_control.h"
 #include "tessel/device/key_layer_button.h"
@@ -45,13 +43,7 @@ class DeviceControlsSdlTest : public ::testing::Test {
   static constexpr unsigned kPicker = 20, kDevices = 21, kFirstLayer = 30;
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under the test services";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    WindowSystem::Get().SetBackend(std::move(b));
+    ASSERT_NO_FATAL_FAILURE(sdl_test::InstallSdlBackend());
     SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
     dlg.on_init = [this](window_test::RecordingDialog& d) {
       layout = dynamic_cast<MTabLayout*>(d.CreateControl(L"MTabLayout", 10, MRect(8, 8, 920, 300)));
