@@ -6,6 +6,7 @@
 #include "tessel/core/control_factory.h"
 #include "tessel/core/render.h"
 #include "tessel/device/keyboard_tips.h"
+#include "tessel/device/skin_path.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ MControl* CreateKeyboardCtrl(MObject* parent, unsigned id, const MRect& rect, co
 }
 
 const ControlRegistrar kRegisterKeyboardCtrl(L"KeyboardCtrl", &CreateKeyboardCtrl);
-
-// A skin file name as the layouts write it ("\" or "/" separated) under the skin folder.
-std::wstring SkinPath(const std::wstring& name) {
-  std::wstring path = name;
-  std::replace(path.begin(), path.end(), L'\\', L'/');
-  return !path.empty() && path[0] == L'/' ? path : TesselSkinFolder() + path;
-}
 
 }  // namespace
 
@@ -85,7 +79,7 @@ int KeyboardCtrl::AddKeyItem(const std::wstring& label, const std::wstring& desc
   key->description = description;
   key->rect = rect;
   if (!icon_file.empty()) {
-    key->icon = MRender::LoadImageFromFile(SkinPath(icon_file));
+    key->icon = MRender::LoadImageFromFile(SkinFilePath(icon_file));
     if (key->icon) {
       key->icon_width = key->icon->Width();
       key->icon_height = key->icon->Height();
@@ -116,7 +110,7 @@ KeyboardCtrl::LockedKeys KeyboardCtrl::LockKeyItems() const {
 
 bool KeyboardCtrl::SetKeyboardImage(const std::wstring& file_name) {
   std::unique_ptr<MImage> picture =
-      file_name.empty() ? nullptr : MRender::LoadImageFromFile(SkinPath(file_name));
+      file_name.empty() ? nullptr : MRender::LoadImageFromFile(SkinFilePath(file_name));
   const bool loaded = picture != nullptr;
   {
     std::lock_guard guard(keys_lock_);

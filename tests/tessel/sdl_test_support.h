@@ -1,14 +1,17 @@
 #pragma once
 // Helpers of the tests that drive real windows on an X server with xdotool.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "tessel/core/backend/sdl_backend.h"
 #include "tessel/core/backend/window_system.h"
 
 namespace sdl_test {
@@ -38,6 +41,18 @@ inline bool Xdo(const std::string& args, const std::function<bool()>& arrived) {
   PumpUntil([&] { return finished.load(); }, 10000);
   t.join();
   return PumpUntil(arrived);
+}
+
+// Checks that an X server and xdotool are there and puts a fresh SDL back end in place; use with
+// ASSERT_NO_FATAL_FAILURE. Nothing stands in for them: without either the test fails.
+inline void InstallSdlBackend() {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under the test services";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
+  WindowSystem::Get().Reset();
+  auto backend = std::make_unique<SdlBackend>();
+  ASSERT_TRUE(backend->IsReady()) << "SDL video unavailable: " << SDL_GetError();
+  WindowSystem::Get().SetBackend(std::move(backend));
 }
 
 }  // namespace sdl_test
