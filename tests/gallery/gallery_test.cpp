@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/text_utf.h"
 #include "support/headless_window_test.h"
+#include "tessel/core/image.h"
 #include "tessel/core/mcontrol.h"
 #include "tools/gallery/gallery.h"
 
@@ -15,7 +17,18 @@ namespace {
 
 using test_support::HeadlessWindowTest;
 
-class GalleryTest : public HeadlessWindowTest {};
+// The pages' skins come from the build tree's program folder.
+class GalleryTest : public HeadlessWindowTest {
+ protected:
+  void SetUp() override {
+    HeadlessWindowTest::SetUp();
+    SetTesselProgramFolder(WideFromUtf8(VANTOR_PROGRAM_DIR));
+  }
+  void TearDown() override {
+    SetTesselProgramFolder(L"");
+    HeadlessWindowTest::TearDown();
+  }
+};
 
 // Page i owns the ids from 1000 x (i + 1) on, its heading the first: every other control of
 // the page lies inside the page's region, and every page has one.
