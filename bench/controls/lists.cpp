@@ -6,11 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/controls/headless_scene.h"
 #include "tessel/controls/dlist_box.h"
 #include "tessel/controls/mcombo_box.h"
-#include "tessel/core/backend/headless_backend.h"
-#include "tessel/core/backend/window_system.h"
-#include "tessel/core/image.h"
 #include "tessel/core/mdialog.h"
 
 namespace {
@@ -36,27 +34,7 @@ class ListsDialog : public MDialog {
   MComboBox* combo = nullptr;
 };
 
-struct Scene {
-  Scene() {
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
-    dlg = std::make_unique<ListsDialog>();
-    hwnd = dlg->Create(nullptr, L"Bench", WS_POPUP, 0, MRect(0, 0, 800, 600));
-    dlg->ShowWindow(SW_SHOW);
-    Settle();
-  }
-  // Dispatches and paints what is due; the manual clock steps past the frame cap.
-  void Settle() {
-    backend->AdvanceClock(20);
-    WindowSystem::Get().PumpPending();
-  }
-  HeadlessBackend* backend = nullptr;
-  std::unique_ptr<ListsDialog> dlg;
-  HWND hwnd = nullptr;
-};
+using Scene = HeadlessScene<ListsDialog>;
 
 Scene& GetScene() {
   static Scene* scene = new Scene();

@@ -6,10 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "bench/controls/headless_scene.h"
 #include "tessel/controls/mslider.h"
-#include "tessel/core/backend/headless_backend.h"
-#include "tessel/core/backend/window_system.h"
-#include "tessel/core/image.h"
 #include "tessel/core/mdialog.h"
 #include "tessel/core/mpanel.h"
 
@@ -48,27 +46,7 @@ class ScrollDialog : public MDialog {
   MSlider* slider = nullptr;
 };
 
-struct Scene {
-  Scene() {
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
-    dlg = std::make_unique<ScrollDialog>();
-    hwnd = dlg->Create(nullptr, L"Bench", WS_POPUP, 0, MRect(0, 0, 800, 600));
-    dlg->ShowWindow(SW_SHOW);
-    Settle();
-  }
-  // Dispatches and paints what is due; the manual clock steps past the frame cap.
-  void Settle() {
-    backend->AdvanceClock(20);
-    WindowSystem::Get().PumpPending();
-  }
-  HeadlessBackend* backend = nullptr;
-  std::unique_ptr<ScrollDialog> dlg;
-  HWND hwnd = nullptr;
-};
+using Scene = HeadlessScene<ScrollDialog>;
 
 Scene& GetScene() {
   static Scene* scene = new Scene();

@@ -40,6 +40,12 @@ class ListTest : public ListsWindowTest {
     const MRect r = list->GetItemRect(index);
     return MPoint(r.left + 80, (r.top + r.bottom) / 2);
   }
+  void RightClickAt(MPoint p) {
+    backend->MouseMove(hwnd, p.x, p.y);
+    backend->RButtonDown(hwnd, p.x, p.y);
+    backend->RButtonUp(hwnd, p.x, p.y);
+    Pump();
+  }
   void Type(const std::wstring& text) {
     for (wchar_t c : text) backend->Char(hwnd, c);
     Pump();
@@ -117,19 +123,12 @@ TEST_F(ListTest, PressReleaseAndRightReleaseReportTheRow) {
   EXPECT_EQ(Codes(FSN_LBUTTONDOWN)[0].wparam, 2u);
   ASSERT_EQ(Codes(FSN_CLICK).size(), 1u);
   EXPECT_EQ(Codes(FSN_CLICK)[0].wparam, 2u);
-  const MPoint p = RowPoint(3);
-  backend->MouseMove(hwnd, p.x, p.y);
-  backend->RButtonDown(hwnd, p.x, p.y);
-  backend->RButtonUp(hwnd, p.x, p.y);
-  Pump();
+  RightClickAt(RowPoint(3));
   ASSERT_EQ(Codes(FSN_RCLICK).size(), 1u);
   EXPECT_EQ(Codes(FSN_RCLICK)[0].wparam, 3u);
   EXPECT_EQ(list->GetCurSel(), 3);
   // Below the last row: no row, the selection goes.
-  backend->MouseMove(hwnd, 100, 200);
-  backend->RButtonDown(hwnd, 100, 200);
-  backend->RButtonUp(hwnd, 100, 200);
-  Pump();
+  RightClickAt(MPoint(100, 200));
   EXPECT_EQ(static_cast<int>(Codes(FSN_RCLICK).back().wparam), -1);
   EXPECT_EQ(list->GetCurSel(), -1);
 }
