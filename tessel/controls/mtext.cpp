@@ -10,6 +10,8 @@ namespace {
 // Space between the picture and the text, and between the pieces of a marked title.
 constexpr int kImageGap = 5;
 constexpr int kMarkGap = 2;
+// Bar steps per wheel notch.
+constexpr int kStepsPerNotch = 10;
 
 MControl* CreateText(MObject* parent, unsigned id, const MRect& rect, const std::wstring& text,
                      int visible, int) {
@@ -122,7 +124,74 @@ void MText::SetControlRect(const MRect& rect) {
   LayoutScrollBar();
 }
 
-int MText::OnCheckMouseResponse(unsigned, MPoint) { return enabled_ ? 1 : 0; }
+int MText::OnCheckMouseResponse(unsigned, MPoint point) {
+  if (enabled_) return 1;
+  return BarWorks() && scroll_bar_->GetRect().Contains(point) ? 1 : 0;
+}
+
+int MText::OnScroll(int type, unsigned direction, MPoint point) {
+  if (!BarWorks() || !visible_ || !rect_.Contains(point))
+    return MControlFont::OnScroll(type, direction, point);
+  const int old = scroll_bar_->GetScrollCurrentPos();
+  const int delta = kStepsPerNotch * scroll_bar_->GetScrollStep();
+  scroll_bar_->SetScrollCurrentPos(direction == 1 ? old + delta : old - delta);
+  if (scroll_bar_->GetScrollCurrentPos() != old) {
+    Changed();
+    scroll_bar_->UpdateControl(1);
+  }
+  return 1;
+}
+
+// ---- Scrolling --------------------------------------------------------------------------------
+
+int MText::TextWidth(const Look& look, bool beside_bar) const {
+  const int left = image_ != nullptr ? image_width_ / std::max(image_count_, 1) + kImageGap : 0;
+  return rect_.Width() - left - (beside_bar || look.scroll_bar ? look.scroll_width : 0);
+}
+
+// A marked title is drawn on one line: it never scrolls.
+int MText::MeasureText(const Look& look, int width) {
+  if (!look.multi_line || look.title.empty() || width <= 0) return 0;
+  if (!look.mark.empty() &&
+      look.title.find(look.mark, static_cast<size_t>(std::max(look.mark_start, 0))) !=
+          std::wstring::npos)
+    return 0;
+  return MRender::GetTextBounds(look.title, GetGDIFont(), width).cy;
+}
+
+int MText::GetVirtualHeight() {
+  const Look look = Snapshot();
+  const int h = rect_.Height();
+  const int full = TextWidth(look, false);
+  int content = MeasureText(look, full);
+  // Taller than the label: the text wraps beside the bar.
+  if (content > h) content = MeasureText(look, TextWidth(look, true));
+  return std::max(content, h);
+}
+
+int MText::SyncScrollBar(const Look& look) {
+  const int h = rect_.Height();
+  int content = MeasureText(look, TextWidth(look, false));
+  if (content > h) content = MeasureText(look, TextWidth(look, true));
+  const bool taller = content > h;
+  if (scroll_bar_ != nullptr) {
+    if (taller && scroll_bar_->GetScrollMaxRange() != content)
+      scroll_bar_->SetScrollMaxRange(content);
+    if (!taller) scroll_bar_->SetScrollCurrentPos(0);
+    scroll_bar_->SetControlEnabled(taller ? 1 : 0);
+    scroll_bar_->SetControlVisible(taller ? 1 : 0);
+  }
+  return std::max(content, h);
+}
+
+int MText::GetScrollOffset() const {
+  if (!BarWorks()) return 0;
+  const int range = scroll_bar_->GetScrollMaxRange();
+  const int overflow = range - rect_.Height();
+  if (range <= 0 || overflow <= 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(overflow) * scroll_bar_->GetScrollCurrentPos() /
+                          range);
+}
 
 LRESULT MText::OnBaseMessage(unsigned id, unsigned code, WPARAM, LPARAM) {
   if (id == 1 && code == FSN_POSCHANGE) Changed();
@@ -154,12 +223,22 @@ void MText::BuildCache(cairo_t* cache, cairo_t*) {
     MRender::DrawImage(cache, image_, at, 0, 0, frame_width, image_height_);
     text_left = frame_width + kImageGap;
   }
-  const int text_right = w - (look.scroll_bar ? look.scroll_width : 0);
+  const int content = SyncScrollBar(look);
+  const int text_right = w - (look.scroll_bar || BarWorks() ? look.scroll_width : 0);
   if (look.title.empty() || text_right <= text_left) return;
 
   size_t mark_at = std::wstring::npos;
   if (!look.mark.empty())
     mark_at = look.title.find(look.mark, static_cast<size_t>(std::max(look.mark_start, 0)));
+  if (content > h) {
+    // Scrolled: the whole text from its top, moved up by the offset, clipped to the label.
+    Look top = look;
+    top.v_center = 0;
+    const int offset = GetScrollOffset();
+    DrawTitle(cache, top, MRect(text_left, -offset, text_right, content - offset),
+              std::wstring::npos);
+    return;
+  }
   DrawTitle(cache, look, MRect(text_left, 0, text_right, h), mark_at);
 }
 

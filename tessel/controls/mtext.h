@@ -2,7 +2,9 @@
 // The label used throughout the program: a title on one line or wrapped, with an optional
 // highlighted substring (the mark), a drop shadow, a background colour and a picture at the
 // left. It is created disabled, so the pointer passes through it to what lies below. A child
-// vertical scroll bar (id 1) sits in a strip at the right edge.
+// vertical scroll bar (id 1) sits in a strip at the right edge: while wrapped text is taller
+// than the label the bar shows and works (drag, page jumps, the wheel over the label), and
+// the text scrolls with it.
 //
 // Every setter may be called from any thread: the state is guarded by the control's own
 // lock and a change only asks for a redraw; the picture is built on the UI thread.
@@ -42,15 +44,20 @@ class TESSEL_API MText : public MControlFont {
   int IsMultiLine() const;
   int IsShadow() const;
   int IsTextBack() const;
-  // The height of the content beyond the control; the text does not scroll yet.
-  int GetVirtualHeight() const { return 0; }
+  // The height of the laid-out text (wrapped text at the width it is drawn with; a single
+  // line is the label's own height).
+  int GetVirtualHeight();
+  // How far the text is scrolled up, in pixels.
+  int GetScrollOffset() const;
   CScrollVertical* GetScrollBar() const { return scroll_bar_; }
 
   // ---- Overrides -------------------------------------------------------------------------------
   void DrawControl(cairo_t* cr, const MRect& paint) override;
   void SetControlRect(const MRect& rect) override;
-  // Only while enabled does the control take the pointer.
+  // Only while enabled does the control take the pointer, except on a working scroll bar.
   int OnCheckMouseResponse(unsigned flags, MPoint point) override;
+  // The wheel scrolls text taller than the label, ten bar steps a notch.
+  int OnScroll(int type, unsigned direction, MPoint point) override;
   // Nothing goes up: a moved scroll bar (code 8 from id 1) repaints the text.
   LRESULT OnBaseMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override;
   // A child's redraw request repaints the whole label.
@@ -94,6 +101,13 @@ class TESSEL_API MText : public MControlFont {
     return look_.*field;
   }
   void LayoutScrollBar();
+  // The width the text is laid out in, beside the bar or not.
+  int TextWidth(const Look& look, bool beside_bar) const;
+  // The text's height when wrapped at width (0 for a single line).
+  int MeasureText(const Look& look, int width);
+  // Shows and sizes the bar for the content height (UI thread); answers the content height.
+  int SyncScrollBar(const Look& look);
+  bool BarWorks() const { return scroll_bar_ != nullptr && scroll_bar_->IsVisible(); }
   // Draws the text (with its shadow first) in the layout rectangle.
   void DrawTitle(cairo_t* cr, const Look& look, const MRect& area, size_t mark_at);
 

@@ -35,6 +35,13 @@ class PointerPress {
   int outer_;
 };
 
+// The control is the container or lies inside it (a focused list inside a pressed panel).
+bool IsWithin(const MControl* control, const MControl* container) {
+  for (const MControl* c = control; c != nullptr; c = c->GetOwnerControl())
+    if (c == container) return true;
+  return false;
+}
+
 bool Accepts(MControl* c, unsigned flags, MPoint p) {
   return c != nullptr && c->IsVisible() && c->GetRresponse() && c->PtInRect(p) &&
          c->OnCheckMouseResponse(flags, p);
@@ -229,7 +236,9 @@ int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
   left_dblclk_ = 0;
   // A press that arrives without a move first (the pointer warped) finds its control now.
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
-  if (focus_ != nullptr && focus_ != hover_) SetFocusControl(nullptr);
+  // The focus stays while the press lands in the focused control's container: the container
+  // passes the press down and moves the focus itself when it lands elsewhere.
+  if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     if (pressed->IsDragDrop() && pressed->IsEnabled()) {
@@ -238,7 +247,7 @@ int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
       drag_bitmap_ = pressed->GetControlDropBitmap();
     }
     pressing_ = 1;
-    SetFocusControl(pressed);
+    if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
     const int consumed = pressed->OnLButtonDown(flags, point);
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) {
       SetCapture();
@@ -289,11 +298,13 @@ int PaintManager::OnRButtonDown(unsigned flags, MPoint point) {
   PointerPress press(pointer_press_);
   right_dblclk_ = 0;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
-  if (focus_ != nullptr && focus_ != hover_) SetFocusControl(nullptr);
+  // The focus stays while the press lands in the focused control's container: the container
+  // passes the press down and moves the focus itself when it lands elsewhere.
+  if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     pressing_ = 1;
-    SetFocusControl(pressed);
+    if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
     pressed->OnRButtonDown(flags, point);
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) SetCapture();
   }
