@@ -24,6 +24,15 @@ EditKeyState CurrentKeyState() {
 
 MPoint PointOf(LPARAM lParam) { return MPoint(LParamX(lParam), LParamY(lParam)); }
 
+// The control is the container or lies inside it. A press on a container leaves the focus of
+// a control inside it alone until the press reaches the control it lands on, so an open
+// in-place editor is not closed and reopened by a press on its own owner.
+bool IsWithin(const MControl* control, const MControl* container) {
+  for (const MControl* c = control; c != nullptr; c = c->GetOwnerControl())
+    if (c == container) return true;
+  return false;
+}
+
 // Marks the handling of a button press: a focus change inside it hides the focus ring.
 class PointerPress {
  public:
@@ -229,7 +238,7 @@ int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
   left_dblclk_ = 0;
   // A press that arrives without a move first (the pointer warped) finds its control now.
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
-  if (focus_ != nullptr && focus_ != hover_) SetFocusControl(nullptr);
+  if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     if (pressed->IsDragDrop() && pressed->IsEnabled()) {
@@ -238,7 +247,7 @@ int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
       drag_bitmap_ = pressed->GetControlDropBitmap();
     }
     pressing_ = 1;
-    SetFocusControl(pressed);
+    if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
     const int consumed = pressed->OnLButtonDown(flags, point);
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) {
       SetCapture();
@@ -289,11 +298,11 @@ int PaintManager::OnRButtonDown(unsigned flags, MPoint point) {
   PointerPress press(pointer_press_);
   right_dblclk_ = 0;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
-  if (focus_ != nullptr && focus_ != hover_) SetFocusControl(nullptr);
+  if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     pressing_ = 1;
-    SetFocusControl(pressed);
+    if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
     pressed->OnRButtonDown(flags, point);
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) SetCapture();
   }

@@ -1,15 +1,10 @@
 #include "tessel/device/keyboard_tips.h"
 
-#include <cmath>
-
-#include "tessel/core/cairo_saved.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-constexpr int kCorner = 6;       // nine-grid corner of the background
-constexpr double kRounding = 3;  // corner radius of the balloon's outline
 constexpr ARGB kHeadingColour = 0xFFC8C8C8;
 constexpr ARGB kLineColour = 0xFFFFFFFF;
 
@@ -20,22 +15,12 @@ MFont TipFont(int size) {
   return font;
 }
 
-void RoundedPath(cairo_t* cr, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
-  cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
 }  // namespace
 
 CKeyboardTips::CKeyboardTips() = default;
 
 CKeyboardTips::~CKeyboardTips() {
   if (hwnd_ != nullptr) DestroyWindow();
-  if (frame_ != nullptr) cairo_surface_destroy(frame_);
 }
 
 HWND CKeyboardTips::CreateTip(HWND owner) {
@@ -47,18 +32,12 @@ HWND CKeyboardTips::CreateTip(HWND owner) {
 }
 
 bool CKeyboardTips::LoadBKImage(const std::wstring& file_name) {
-  std::wstring path = file_name;
-  if (!path.empty() && path[0] != L'/') path = TesselSkinFolder() + path;
-  background_ = path.empty() ? nullptr : MRender::LoadImageFromFile(path);
+  background_ = LoadBalloonPicture(file_name);
   return background_ != nullptr;
 }
 
 bool CKeyboardTips::LoadBKImage(int resource_id, const std::wstring& resource_type) {
-  static const int kProgramModule = 0;
-  const void* program = Manager::GetInstance() ? Manager::GetInstance() : &kProgramModule;
-  background_ = MRender::LoadImageFromIDResource(resource_id, resource_type, program);
-  if (!background_)
-    background_ = MRender::LoadImageFromIDResource(resource_id, resource_type, nullptr);
+  background_ = LoadBalloonPicture(resource_id, resource_type);
   return background_ != nullptr;
 }
 
@@ -116,32 +95,12 @@ LRESULT CKeyboardTips::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 void CKeyboardTips::Paint() {
   if (hwnd_ == nullptr || IsIconic()) return;
-  const MRect client = GetClientRect();
-  if (client.IsEmpty()) return;
-  if (frame_ == nullptr || cairo_image_surface_get_width(frame_) != client.Width() ||
-      cairo_image_surface_get_height(frame_) != client.Height()) {
-    if (frame_ != nullptr) cairo_surface_destroy(frame_);
-    frame_ = MRender::CreateARGB32Bitmap(client.Width(), client.Height());
-  }
-  cairo_t* cr = cairo_create(frame_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  DrawBalloon(cr, client.Width(), client.Height());
-  cairo_destroy(cr);
-  cairo_surface_flush(frame_);
-  WindowSystem::Get().Present(hwnd_, frame_, &client, 1, true);
-  ++paints_;
+  if (frame_.Paint(hwnd_, background_.get(),
+                   [this](cairo_t* cr, int width, int height) { DrawTexts(cr, width); }))
+    ++paints_;
 }
 
-void CKeyboardTips::DrawBalloon(cairo_t* cr, int width, int height) const {
-  CairoSaved saved(cr);
-  RoundedPath(cr, width, height, kRounding);
-  cairo_clip(cr);
-  if (background_ != nullptr) {
-    MRender::DrawImageFrame(cr, background_.get(), MRect(0, 0, width - 1, height - 1), 0, 0,
-                            background_->Width(), background_->Height(), kCorner);
-  }
+void CKeyboardTips::DrawTexts(cairo_t* cr, int width) const {
   if (heading_.empty()) return;
   const uint32_t centred = MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE;
   MRender::DrawTextW(cr, heading_, MRect::FromXYWH(10, 8, width - 20, 20), kHeadingColour,
