@@ -44,6 +44,8 @@ CRecordList::CRecordList(MObject* parent, unsigned id, const MRect& rect, int vi
       hover_colour_(Manager::GetSelectColor()),
       select_colour_(Manager::GetSelectColor()) {
   tab_stop_ = 0;
+  // The delay editor lines its digits up with the drawn delay.
+  h_align_ = 1;
 }
 
 CRecordList::~CRecordList() {
