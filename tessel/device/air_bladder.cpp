@@ -205,6 +205,13 @@ void MAirBladder::Paint() {
     ++paints_;
 }
 
+void MAirBladder::DrawPicture(cairo_t* cr) const {
+  const MRect client = GetClientRect();
+  if (client.IsEmpty()) return;
+  BalloonFrame::Draw(cr, client.Width(), client.Height(), background_.get(),
+                     [this](cairo_t* c, int width, int height) { DrawMessage(c, width, height); });
+}
+
 void MAirBladder::DrawMessage(cairo_t* cr, int width, int height) const {
   if (text_.empty()) return;
   const int nh = lines_ * line_height_;

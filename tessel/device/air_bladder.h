@@ -60,6 +60,9 @@ class TESSEL_API MAirBladder : public MWindow, public AirBladderBalloon {
   void ShowWindow(int command = SW_SHOW) override;
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The balloon as it is painted now, at (0, 0) of cr (the window's size).
+  void DrawPicture(cairo_t* cr) const;
+
   const std::wstring& GetText() const { return text_; }
   MPoint GetAnchor() const { return anchor_; }
   int GetType() const { return type_; }

@@ -41,6 +41,18 @@ BalloonFrame::~BalloonFrame() {
   if (frame_ != nullptr) cairo_surface_destroy(frame_);
 }
 
+void BalloonFrame::Draw(cairo_t* cr, int w, int h, const MImage* background,
+                        const std::function<void(cairo_t*, int, int)>& content) {
+  CairoSaved saved(cr);
+  RoundedPath(cr, w, h, kRounding);
+  cairo_clip(cr);
+  if (background != nullptr) {
+    MRender::DrawImageFrame(cr, background, MRect(0, 0, w - 1, h - 1), 0, 0, background->Width(),
+                            background->Height(), kCorner);
+  }
+  content(cr, w, h);
+}
+
 bool BalloonFrame::Paint(HWND hwnd, const MImage* background,
                          const std::function<void(cairo_t*, int, int)>& content) {
   auto& ws = WindowSystem::Get();
@@ -57,16 +69,7 @@ bool BalloonFrame::Paint(HWND hwnd, const MImage* background,
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  {
-    CairoSaved saved(cr);
-    RoundedPath(cr, w, h, kRounding);
-    cairo_clip(cr);
-    if (background != nullptr) {
-      MRender::DrawImageFrame(cr, background, MRect(0, 0, w - 1, h - 1), 0, 0, background->Width(),
-                              background->Height(), kCorner);
-    }
-    content(cr, w, h);
-  }
+  Draw(cr, w, h, background, content);
   cairo_destroy(cr);
   cairo_surface_flush(frame_);
   ws.Present(hwnd, frame_, &client, 1, true);

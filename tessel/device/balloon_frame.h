@@ -30,6 +30,10 @@ class TESSEL_API BalloonFrame {
   // the window. False when the client area is empty.
   bool Paint(HWND hwnd, const MImage* background,
              const std::function<void(cairo_t*, int width, int height)>& content);
+  // The same picture drawn on a surface of its own (cleared): the background inside the
+  // rounded outline, then `content`.
+  static void Draw(cairo_t* cr, int width, int height, const MImage* background,
+                   const std::function<void(cairo_t*, int width, int height)>& content);
 
  private:
   cairo_surface_t* frame_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/headless_window_test.h"
+#include "tessel/core/image.h"
 #include "tessel/core/mcontrol.h"
 #include "tools/gallery/gallery.h"
 
@@ -15,7 +16,18 @@ namespace {
 
 using test_support::HeadlessWindowTest;
 
-class GalleryTest : public HeadlessWindowTest {};
+// The pages draw the generated skins of the build tree.
+class GalleryTest : public HeadlessWindowTest {
+ protected:
+  void SetUp() override {
+    HeadlessWindowTest::SetUp();
+    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
+  }
+  void TearDown() override {
+    HeadlessWindowTest::TearDown();
+    SetTesselProgramFolder(L"");
+  }
+};
 
 // Page i owns the ids from 1000 x (i + 1) on, its heading the first: every other control of
 // the page lies inside the page's region, and every page has one.
