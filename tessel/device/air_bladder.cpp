@@ -7,13 +7,6 @@
 
 namespace {
 
-MFont BalloonFont() {
-  MFont font;
-  font.face = Manager::GetFontName();
-  font.size = MAirBladder::kTextSize;
-  return font;
-}
-
 std::unique_ptr<AirBladderBalloon> CreateAirBladder(HWND owner) {
   auto balloon = std::make_unique<MAirBladder>();
   if (balloon->CreateBalloon(owner) == nullptr) return nullptr;
@@ -26,6 +19,13 @@ const bool kFactoryRegistered = [] {
   return true;
 }();
 
+// Loads a picture into its slot (emptied when it does not load); answers whether it loaded.
+template <typename... Source>
+bool Keep(std::unique_ptr<MImage>& slot, const Source&... source) {
+  slot = LoadBalloonPicture(source...);
+  return slot != nullptr;
+}
+
 }  // namespace
 
 MAirBladder::MAirBladder() = default;
@@ -35,12 +35,7 @@ MAirBladder::~MAirBladder() {
 }
 
 HWND MAirBladder::CreateBalloon(HWND owner) {
-  // A tool window of the tooltip kind, so that showing it leaves the dialog active; its
-  // pixels carry their own alpha (the rounded corners).
-  if (Create(owner, L"AirBladder Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-             WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_LAYERED,
-             MRect()) == nullptr)
-    return nullptr;
+  if (CreateBalloonWindow(*this, owner, L"AirBladder Window", MRect()) == nullptr) return nullptr;
   LoadBKImage(L"img_tip_bk.png");
   LoadArrowLImage(L"img_tip_arrow_left.png");
   LoadArrowRImage(L"img_tip_arrow_right.png");
@@ -50,37 +45,21 @@ HWND MAirBladder::CreateBalloon(HWND owner) {
 
 // ---- Pictures ---------------------------------------------------------------------------------
 
-bool MAirBladder::LoadBKImage(const std::wstring& file_name) {
-  background_ = LoadBalloonPicture(file_name);
-  return background_ != nullptr;
+bool MAirBladder::LoadBKImage(const std::wstring& file) { return Keep(background_, file); }
+bool MAirBladder::LoadBKImage(int id, const std::wstring& type) {
+  return Keep(background_, id, type);
 }
-bool MAirBladder::LoadBKImage(int resource_id, const std::wstring& resource_type) {
-  background_ = LoadBalloonPicture(resource_id, resource_type);
-  return background_ != nullptr;
+bool MAirBladder::LoadArrowLImage(const std::wstring& file) { return Keep(arrow_left_, file); }
+bool MAirBladder::LoadArrowLImage(int id, const std::wstring& type) {
+  return Keep(arrow_left_, id, type);
 }
-bool MAirBladder::LoadArrowLImage(const std::wstring& file_name) {
-  arrow_left_ = LoadBalloonPicture(file_name);
-  return arrow_left_ != nullptr;
+bool MAirBladder::LoadArrowRImage(const std::wstring& file) { return Keep(arrow_right_, file); }
+bool MAirBladder::LoadArrowRImage(int id, const std::wstring& type) {
+  return Keep(arrow_right_, id, type);
 }
-bool MAirBladder::LoadArrowLImage(int resource_id, const std::wstring& resource_type) {
-  arrow_left_ = LoadBalloonPicture(resource_id, resource_type);
-  return arrow_left_ != nullptr;
-}
-bool MAirBladder::LoadArrowRImage(const std::wstring& file_name) {
-  arrow_right_ = LoadBalloonPicture(file_name);
-  return arrow_right_ != nullptr;
-}
-bool MAirBladder::LoadArrowRImage(int resource_id, const std::wstring& resource_type) {
-  arrow_right_ = LoadBalloonPicture(resource_id, resource_type);
-  return arrow_right_ != nullptr;
-}
-bool MAirBladder::LoadArrowTImage(const std::wstring& file_name) {
-  arrow_top_ = LoadBalloonPicture(file_name);
-  return arrow_top_ != nullptr;
-}
-bool MAirBladder::LoadArrowTImage(int resource_id, const std::wstring& resource_type) {
-  arrow_top_ = LoadBalloonPicture(resource_id, resource_type);
-  return arrow_top_ != nullptr;
+bool MAirBladder::LoadArrowTImage(const std::wstring& file) { return Keep(arrow_top_, file); }
+bool MAirBladder::LoadArrowTImage(int id, const std::wstring& type) {
+  return Keep(arrow_top_, id, type);
 }
 
 // ---- Message and placement --------------------------------------------------------------------
@@ -100,7 +79,7 @@ int MAirBladder::SetAirBladderMsg(const std::wstring& text, MPoint screen, int t
 }
 
 MSize MAirBladder::MeasureText(const std::wstring& text) {
-  const MFont font = BalloonFont();
+  const MFont font = BalloonFont(kTextSize);
   MSize size(0, 0);
   size_t start = 0;
   while (true) {
@@ -175,15 +154,7 @@ void MAirBladder::Hide() {
 
 LRESULT MAirBladder::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      MRect update;
-      auto& ws = WindowSystem::Get();
-      if (ws.BeginPaint(hwnd_, &update)) {
-        Paint();
-        ws.EndPaint(hwnd_);
-      }
-      return 0;
-    }
+    case WM_PAINT: PaintTurn(hwnd_, [this] { Paint(); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_KILLFOCUS:
       if (mode_ != 5) Hide();
@@ -219,5 +190,5 @@ void MAirBladder::DrawMessage(cairo_t* cr, int width, int height) const {
   const bool one_line = text_.find(L'\n') == std::wstring::npos;
   const uint32_t format = (centred_ ? MDT_CENTER | MDT_VCENTER : MDT_LEFT | MDT_TOP) |
                           (one_line ? MDT_SINGLELINE : MDT_WORDBREAK);
-  MRender::DrawTextW(cr, text_, box, kTextColour, BalloonFont(), format);
+  MRender::DrawTextW(cr, text_, box, kTextColour, BalloonFont(kTextSize), format);
 }

@@ -5,6 +5,7 @@
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/cairo_saved.h"
 #include "tessel/core/manager.h"
+#include "tessel/core/mwindow.h"
 #include "tessel/core/render.h"
 
 namespace {
@@ -22,6 +23,26 @@ void RoundedPath(cairo_t* cr, double w, double h, double r) {
 }
 
 }  // namespace
+
+MFont BalloonFont(int size) {
+  MFont font;
+  font.face = Manager::GetFontName();
+  font.size = size;
+  return font;
+}
+
+HWND CreateBalloonWindow(MWindow& window, HWND owner, const wchar_t* title, const MRect& rect) {
+  return window.Create(owner, title, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                       WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_LAYERED, rect);
+}
+
+void PaintTurn(HWND hwnd, const std::function<void()>& paint) {
+  MRect update;
+  auto& ws = WindowSystem::Get();
+  if (!ws.BeginPaint(hwnd, &update)) return;
+  paint();
+  ws.EndPaint(hwnd);
+}
 
 std::unique_ptr<MImage> LoadBalloonPicture(const std::wstring& file_name) {
   if (file_name.empty()) return nullptr;

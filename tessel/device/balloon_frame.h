@@ -19,6 +19,18 @@ TESSEL_API std::unique_ptr<MImage> LoadBalloonPicture(const std::wstring& file_n
 TESSEL_API std::unique_ptr<MImage> LoadBalloonPicture(int resource_id,
                                                       const std::wstring& resource_type);
 
+class MWindow;
+struct MFont;
+
+// The toolkit face at a size in pixels.
+TESSEL_API MFont BalloonFont(int size);
+// Creates the balloon window, hidden: a tool window of the tooltip kind owned by the owner, so
+// that showing it leaves the dialog active; its pixels carry their own alpha.
+TESSEL_API HWND CreateBalloonWindow(MWindow& window, HWND owner, const wchar_t* title,
+                                    const MRect& rect);
+// Answers a WM_PAINT: runs paint inside the window's painting turn.
+TESSEL_API void PaintTurn(HWND hwnd, const std::function<void()>& paint);
+
 class TESSEL_API BalloonFrame {
  public:
   BalloonFrame() = default;

@@ -8,13 +8,6 @@ namespace {
 constexpr ARGB kHeadingColour = 0xFFC8C8C8;
 constexpr ARGB kLineColour = 0xFFFFFFFF;
 
-MFont TipFont(int size) {
-  MFont font;
-  font.face = Manager::GetFontName();
-  font.size = size;
-  return font;
-}
-
 }  // namespace
 
 CKeyboardTips::CKeyboardTips() = default;
@@ -24,11 +17,8 @@ CKeyboardTips::~CKeyboardTips() {
 }
 
 HWND CKeyboardTips::CreateTip(HWND owner) {
-  // A tool window of the tooltip kind, so that showing it leaves the dialog active; its
-  // pixels carry their own alpha (the rounded corners).
-  return Create(owner, L"KeyboardTip Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_LAYERED,
-                MRect::FromXYWH(0, 0, kWidth, kHeight));
+  return CreateBalloonWindow(*this, owner, L"KeyboardTip Window",
+                             MRect::FromXYWH(0, 0, kWidth, kHeight));
 }
 
 bool CKeyboardTips::LoadBKImage(const std::wstring& file_name) {
@@ -73,15 +63,7 @@ LRESULT CKeyboardTips::OnUserCloseWindow(WPARAM, LPARAM) {
 
 LRESULT CKeyboardTips::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      MRect update;
-      auto& ws = WindowSystem::Get();
-      if (ws.BeginPaint(hwnd_, &update)) {
-        Paint();
-        ws.EndPaint(hwnd_);
-      }
-      return 0;
-    }
+    case WM_PAINT: PaintTurn(hwnd_, [this] { Paint(); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_KILLFOCUS: ShowWindow(SW_HIDE); break;
     case WM_TIMER:
@@ -104,9 +86,9 @@ void CKeyboardTips::DrawTexts(cairo_t* cr, int width) const {
   if (heading_.empty()) return;
   const uint32_t centred = MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE;
   MRender::DrawTextW(cr, heading_, MRect::FromXYWH(10, 8, width - 20, 20), kHeadingColour,
-                     TipFont(14), centred);
-  MRender::DrawTextW(cr, line1_, MRect::FromXYWH(10, 35, width - 20, 20), kLineColour, TipFont(14),
+                     BalloonFont(14), centred);
+  MRender::DrawTextW(cr, line1_, MRect::FromXYWH(10, 35, width - 20, 20), kLineColour, BalloonFont(14),
                      centred);
-  MRender::DrawTextW(cr, line2_, MRect::FromXYWH(10, 63, width - 20, 20), kLineColour, TipFont(18),
+  MRender::DrawTextW(cr, line2_, MRect::FromXYWH(10, 63, width - 20, 20), kLineColour, BalloonFont(18),
                      centred);
 }
