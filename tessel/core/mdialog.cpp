@@ -67,7 +67,7 @@ int MDialog::SetAirBladderMsg(const std::wstring& text, MPoint screen, AIRBLADDE
   if (screen.x == 0 || screen.y == 0) return 0;
   air_bladder_text_ = text;
   // Mode 3: the balloon stands below the point.
-  paint_manager.SetAirBladderMsg(text, screen, type, 3);
+  paint_manager.SetAirBladderMsg(text, screen, type, AIRBLADDER_BELOW);
   paint_manager.ShowAirBladder(SW_SHOW, 0);
   return 1;
 }

@@ -10,13 +10,23 @@
 
 // Level of a transient message (kept with it; no effect on drawing).
 enum MsgLevel { MSG_LEVEL_INFO = 0, MSG_LEVEL_WARNING = 1, MSG_LEVEL_ERROR = 2 };
-// Kind of balloon: 4 stays shown, every other kind hides after 5 seconds.
+// Kind of balloon: 4 stays shown, every other kind hides after 5 seconds. 5 is the hover
+// balloon of the help and image buttons.
 enum AIRBLADDER_TYPE {
   AIRBLADDER_INFO = 0,
   AIRBLADDER_WARNING = 1,
   AIRBLADDER_ERROR = 2,
   AIRBLADDER_SUCCESS = 3,
-  AIRBLADDER_STAY = 4
+  AIRBLADDER_STAY = 4,
+  AIRBLADDER_BUTTON = 5
+};
+// Where the balloon stands beside its point.
+enum AIRBLADDER_MODE {
+  AIRBLADDER_RIGHT = 1,
+  AIRBLADDER_LEFT = 2,
+  AIRBLADDER_BELOW = 3,
+  AIRBLADDER_ABOVE = 4,
+  AIRBLADDER_RIGHT_LOW = 5
 };
 
 class TESSEL_API MDialog : public MSkinWindow {

@@ -20,6 +20,7 @@ PaintManager::~PaintManager() {
   DestroyData();
   ClearAllControls();  // controls added before the window existed
   tooltip_wnd_.reset();
+  air_bladder_wnd_.reset();
   if (frame_) cairo_surface_destroy(frame_);
   if (drag_bitmap_) cairo_surface_destroy(drag_bitmap_);
 }
@@ -69,6 +70,7 @@ void PaintManager::DestroyData() {
   hover_ = focus_ = caret_owner_ = nullptr;
   text_input_ = nullptr;
   tooltip_wnd_.reset();
+  air_bladder_wnd_.reset();
   initialised_ = 0;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tessel/core/air_bladder_balloon.h"
 #include "tessel/core/colour.h"
 #include "tessel/core/control_host.h"
 #include "tessel/core/control_list.h"
@@ -32,7 +33,8 @@ class MTooltipWnd;
 // Background picture placement: its own size at the origin, or a nine-grid frame.
 enum enumBackMode { BACK_MODE_NATURAL = 0, BACK_MODE_FRAME = 1 };
 
-// What the balloon was last told (the balloon window itself is not built yet).
+// What the balloon was last told and whether it shows (kept also when no balloon window can be
+// built: no window yet, or no balloon factory registered).
 struct AirBladderRecord {
   std::wstring text;
   MPoint point;
@@ -196,12 +198,16 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int GetProgressShown() const { return progress_shown_; }
   int GetProgressTarget() const { return progress_target_; }
   MRect GetMessageRect() const { return message_rect_; }
-  // Records the balloon's text, screen point, type and mode; answers 1.
+  // Records the balloon's text, screen point, type and mode and passes them to the balloon
+  // window, built on first use through the registered factory; answers 1.
   int SetAirBladderMsg(const std::wstring& text, MPoint screen, int type, int mode) override;
   // 0 before any SetAirBladderMsg. Showing remembers the owner key; hiding with a non-zero
-  // key other than the remembered one is refused (0); key 0 hides unconditionally.
+  // key other than the remembered one is refused (0); key 0 hides unconditionally. Otherwise
+  // the balloon window is shown (never activated) or hidden.
   int ShowAirBladder(int command, uintptr_t owner_key) override;
   const AirBladderRecord& GetAirBladderRecord() const { return air_bladder_; }
+  // The balloon window; null until the first SetAirBladderMsg with a window and a factory.
+  AirBladderBalloon* GetAirBladder() const { return air_bladder_wnd_.get(); }
   MPoint ClientToScreen(MPoint client) const override;
   const std::wstring& GetMessageText() const { return message_text_; }
   void CreateCaret(int width, int height) override;
@@ -292,6 +298,7 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   int progress_target_ = 0;
 
   AirBladderRecord air_bladder_;
+  std::unique_ptr<AirBladderBalloon> air_bladder_wnd_;
 
   MRect caret_rect_;
   MControl* caret_owner_ = nullptr;

@@ -24,6 +24,15 @@ EditKeyState CurrentKeyState() {
 
 MPoint PointOf(LPARAM lParam) { return MPoint(LParamX(lParam), LParamY(lParam)); }
 
+// The control is the container or lies inside it. A press on a container leaves the focus of
+// a control inside it alone until the press reaches the control it lands on, so an open
+// in-place editor is not closed and reopened by a press on its own owner.
+bool IsWithin(const MControl* control, const MControl* container) {
+  for (const MControl* c = control; c != nullptr; c = c->GetOwnerControl())
+    if (c == container) return true;
+  return false;
+}
+
 // Marks the handling of a button press: a focus change inside it hides the focus ring.
 class PointerPress {
  public:
@@ -34,13 +43,6 @@ class PointerPress {
   int& flag_;
   int outer_;
 };
-
-// The control is the container or lies inside it (a focused list inside a pressed panel).
-bool IsWithin(const MControl* control, const MControl* container) {
-  for (const MControl* c = control; c != nullptr; c = c->GetOwnerControl())
-    if (c == container) return true;
-  return false;
-}
 
 bool Accepts(MControl* c, unsigned flags, MPoint p) {
   return c != nullptr && c->IsVisible() && c->GetRresponse() && c->PtInRect(p) &&

@@ -146,6 +146,10 @@ int PaintManager::SetAirBladderMsg(const std::wstring& text, MPoint screen, int 
   air_bladder_.type = type;
   air_bladder_.mode = mode;
   ++air_bladder_.messages;
+  if (!air_bladder_wnd_ && HasWindow()) {
+    if (AirBladderFactory factory = GetAirBladderFactory()) air_bladder_wnd_ = factory(hwnd_);
+  }
+  if (air_bladder_wnd_) air_bladder_wnd_->SetAirBladderMsg(text, screen, type, mode);
   return 1;
 }
 
@@ -156,6 +160,7 @@ int PaintManager::ShowAirBladder(int command, uintptr_t owner_key) {
   if (!show && owner_key != 0 && owner_key != air_bladder_.owner) return 0;
   if (show) air_bladder_.owner = owner_key;
   air_bladder_.shown = show ? 1 : 0;
+  if (air_bladder_wnd_) air_bladder_wnd_->ShowBalloon(show ? SW_SHOW : SW_HIDE);
   return 1;
 }
 

@@ -1,33 +1,12 @@
 #include "tessel/device/keyboard_tips.h"
 
-#include <cmath>
-
-#include "tessel/core/cairo_saved.h"
 #include "tessel/core/manager.h"
 #include "tessel/core/render.h"
 
 namespace {
 
-constexpr int kCorner = 6;       // nine-grid corner of the background
-constexpr double kRounding = 3;  // corner radius of the balloon's outline
 constexpr ARGB kHeadingColour = 0xFFC8C8C8;
 constexpr ARGB kLineColour = 0xFFFFFFFF;
-
-MFont TipFont(int size) {
-  MFont font;
-  font.face = Manager::GetFontName();
-  font.size = size;
-  return font;
-}
-
-void RoundedPath(cairo_t* cr, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
-  cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 }  // namespace
 
@@ -35,30 +14,20 @@ CKeyboardTips::CKeyboardTips() = default;
 
 CKeyboardTips::~CKeyboardTips() {
   if (hwnd_ != nullptr) DestroyWindow();
-  if (frame_ != nullptr) cairo_surface_destroy(frame_);
 }
 
 HWND CKeyboardTips::CreateTip(HWND owner) {
-  // A tool window of the tooltip kind, so that showing it leaves the dialog active; its
-  // pixels carry their own alpha (the rounded corners).
-  return Create(owner, L"KeyboardTip Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_LAYERED,
-                MRect::FromXYWH(0, 0, kWidth, kHeight));
+  return CreateBalloonWindow(*this, owner, L"KeyboardTip Window",
+                             MRect::FromXYWH(0, 0, kWidth, kHeight));
 }
 
 bool CKeyboardTips::LoadBKImage(const std::wstring& file_name) {
-  std::wstring path = file_name;
-  if (!path.empty() && path[0] != L'/') path = TesselSkinFolder() + path;
-  background_ = path.empty() ? nullptr : MRender::LoadImageFromFile(path);
+  background_ = LoadBalloonPicture(file_name);
   return background_ != nullptr;
 }
 
 bool CKeyboardTips::LoadBKImage(int resource_id, const std::wstring& resource_type) {
-  static const int kProgramModule = 0;
-  const void* program = Manager::GetInstance() ? Manager::GetInstance() : &kProgramModule;
-  background_ = MRender::LoadImageFromIDResource(resource_id, resource_type, program);
-  if (!background_)
-    background_ = MRender::LoadImageFromIDResource(resource_id, resource_type, nullptr);
+  background_ = LoadBalloonPicture(resource_id, resource_type);
   return background_ != nullptr;
 }
 
@@ -94,15 +63,7 @@ LRESULT CKeyboardTips::OnUserCloseWindow(WPARAM, LPARAM) {
 
 LRESULT CKeyboardTips::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      MRect update;
-      auto& ws = WindowSystem::Get();
-      if (ws.BeginPaint(hwnd_, &update)) {
-        Paint();
-        ws.EndPaint(hwnd_);
-      }
-      return 0;
-    }
+    case WM_PAINT: PaintTurn(hwnd_, [this] { Paint(); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_KILLFOCUS: ShowWindow(SW_HIDE); break;
     case WM_TIMER:
@@ -116,38 +77,18 @@ LRESULT CKeyboardTips::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 void CKeyboardTips::Paint() {
   if (hwnd_ == nullptr || IsIconic()) return;
-  const MRect client = GetClientRect();
-  if (client.IsEmpty()) return;
-  if (frame_ == nullptr || cairo_image_surface_get_width(frame_) != client.Width() ||
-      cairo_image_surface_get_height(frame_) != client.Height()) {
-    if (frame_ != nullptr) cairo_surface_destroy(frame_);
-    frame_ = MRender::CreateARGB32Bitmap(client.Width(), client.Height());
-  }
-  cairo_t* cr = cairo_create(frame_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  DrawBalloon(cr, client.Width(), client.Height());
-  cairo_destroy(cr);
-  cairo_surface_flush(frame_);
-  WindowSystem::Get().Present(hwnd_, frame_, &client, 1, true);
-  ++paints_;
+  if (frame_.Paint(hwnd_, background_.get(),
+                   [this](cairo_t* cr, int width, int height) { DrawTexts(cr, width); }))
+    ++paints_;
 }
 
-void CKeyboardTips::DrawBalloon(cairo_t* cr, int width, int height) const {
-  CairoSaved saved(cr);
-  RoundedPath(cr, width, height, kRounding);
-  cairo_clip(cr);
-  if (background_ != nullptr) {
-    MRender::DrawImageFrame(cr, background_.get(), MRect(0, 0, width - 1, height - 1), 0, 0,
-                            background_->Width(), background_->Height(), kCorner);
-  }
+void CKeyboardTips::DrawTexts(cairo_t* cr, int width) const {
   if (heading_.empty()) return;
   const uint32_t centred = MDT_CENTER | MDT_VCENTER | MDT_SINGLELINE;
   MRender::DrawTextW(cr, heading_, MRect::FromXYWH(10, 8, width - 20, 20), kHeadingColour,
-                     TipFont(14), centred);
-  MRender::DrawTextW(cr, line1_, MRect::FromXYWH(10, 35, width - 20, 20), kLineColour, TipFont(14),
+                     BalloonFont(14), centred);
+  MRender::DrawTextW(cr, line1_, MRect::FromXYWH(10, 35, width - 20, 20), kLineColour, BalloonFont(14),
                      centred);
-  MRender::DrawTextW(cr, line2_, MRect::FromXYWH(10, 63, width - 20, 20), kLineColour, TipFont(18),
+  MRender::DrawTextW(cr, line2_, MRect::FromXYWH(10, 63, width - 20, 20), kLineColour, BalloonFont(18),
                      centred);
 }

@@ -10,6 +10,7 @@
 #include "tessel/core/export.h"
 #include "tessel/core/image.h"
 #include "tessel/core/mwindow.h"
+#include "tessel/device/balloon_frame.h"
 
 class TESSEL_API CKeyboardTips : public MWindow {
  public:
@@ -53,13 +54,13 @@ class TESSEL_API CKeyboardTips : public MWindow {
   void MoveAndPaint();
   // Draws the balloon and puts it on the screen.
   void Paint();
-  void DrawBalloon(cairo_t* cr, int width, int height) const;
+  void DrawTexts(cairo_t* cr, int width) const;
 
   std::wstring heading_;
   std::wstring line1_;
   std::wstring line2_;
   MPoint anchor_;
   std::unique_ptr<MImage> background_;
-  cairo_surface_t* frame_ = nullptr;
+  BalloonFrame frame_;
   unsigned paints_ = 0;
 };
