@@ -29,6 +29,11 @@ void RoundedPath(cairo_t* cr, double w, double h, double r) {
   cairo_close_path(cr);
 }
 
+std::unique_ptr<TipBalloon> MakeKeyboardTips() { return std::make_unique<CKeyboardTips>(); }
+
+// The icon buttons show their tips in this window.
+const bool kTipMakerInstalled = (SetTipBalloonMaker(&MakeKeyboardTips), true);
+
 }  // namespace
 
 CKeyboardTips::CKeyboardTips() = default;
@@ -44,6 +49,21 @@ HWND CKeyboardTips::CreateTip(HWND owner) {
   return Create(owner, L"KeyboardTip Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_LAYERED,
                 MRect::FromXYWH(0, 0, kWidth, kHeight));
+}
+
+bool CKeyboardTips::ShowTips(HWND owner, const std::wstring& heading, const std::wstring& line1,
+                             const std::wstring& line2, MPoint screen) {
+  if (GetSafeHwnd() == nullptr) {
+    if (CreateTip(owner) == nullptr) return false;
+    LoadBKImage(L"img_tip_bk.png");
+  }
+  SetAirBladderMsg(heading, line1, line2, screen.x, screen.y);
+  ShowWindow(SW_SHOW);
+  return true;
+}
+
+void CKeyboardTips::HideTips() {
+  if (GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
 }
 
 bool CKeyboardTips::LoadBKImage(const std::wstring& file_name) {
