@@ -8,27 +8,14 @@
 #include <string>
 
 #include "support/headless_window_test.h"
-#include "tessel/core/image.h"
 #include "tessel/core/mcontrol.h"
 #include "tessel/device/keyboard_ctrl.h"
 #include "tools/gallery/gallery.h"
 
 namespace {
 
-using test_support::HeadlessWindowTest;
-
 // The pages draw the skins and read the layouts of the build's program folder.
-class GalleryTest : public HeadlessWindowTest {
- protected:
-  void SetUp() override {
-    HeadlessWindowTest::SetUp();
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-  }
-  void TearDown() override {
-    SetTesselProgramFolder(L"");
-    HeadlessWindowTest::TearDown();
-  }
-};
+class GalleryTest : public test_support::ProgramFolderWindowTest {};
 
 // Page i owns the ids from 1000 x (i + 1) on, its heading the first: every other control of
 // the page lies inside the page's region, and every page has one.

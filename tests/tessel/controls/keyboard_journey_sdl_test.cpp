@@ -7,7 +7,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,7 @@ const MRect kWindow = MRect::FromXYWH(200, 150, 420, 260);
 class KeyboardOnlySdlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    sdl = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
+    ASSERT_NO_FATAL_FAILURE(sdl_test::UseSdlBackend(&sdl));
     SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
     dlg.on_init = [](RecordingDialog& d) {
       auto push = [&d](unsigned id, const MRect& r, const wchar_t* title) {

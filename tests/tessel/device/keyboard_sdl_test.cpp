@@ -18,6 +18,7 @@
 #include "tessel/core/backend/sdl_backend.h"
 #include "tessel/device/keyboard_layouts.h"
 #include "tessel/device/keyboard_tips.h"
+#include "tessel/sdl_test_support.h"
 #include "tessel/window_test_support.h"
 
 using namespace keyboard_test;
@@ -45,13 +46,8 @@ class KeyboardSdlTest : public ::testing::Test {
   static constexpr MPoint kDialogAt{200, 150};
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under the test services";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    WindowSystem::Get().SetBackend(std::move(b));
+    SdlBackend* sdl = nullptr;
+    ASSERT_NO_FATAL_FAILURE(sdl_test::UseSdlBackend(&sdl));
     SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
     layout = ReadLayout(L"vantor_k3_104.xml");
     ASSERT_EQ(layout.keys.size(), 104u);
