@@ -3,6 +3,7 @@
 #include "tessel/controls/button_group.h"
 #include "tessel/controls/control_creator.h"
 #include "tessel/core/control_factory.h"
+#include "tessel/core/paint_manager.h"
 
 namespace {
 
@@ -27,6 +28,30 @@ void CIconButton::SetTips(const std::wstring& heading, const std::wstring& line1
   tips_[0] = heading;
   tips_[1] = line1;
   tips_[2] = line2;
+}
+
+void CIconButton::SetShowTips(int on) {
+  show_tips_ = on ? 1 : 0;
+  if (!show_tips_) OnHoverChange(false);
+}
+
+void CIconButton::SetControlVisible(int visible) {
+  MButton::SetControlVisible(visible);
+  if (!visible) OnHoverChange(false);
+}
+
+void CIconButton::OnHoverChange(bool inside) {
+  if (!inside || !show_tips_ || tips_[0].empty()) {
+    if (tip_window_) tip_window_->HideTips();
+    return;
+  }
+  auto* paint_manager = dynamic_cast<PaintManager*>(manager_);
+  if (paint_manager == nullptr || paint_manager->GetPaintWnd() == nullptr) return;
+  if (!tip_window_) tip_window_ = MakeTipBalloon();
+  if (!tip_window_) return;
+  const MPoint screen = paint_manager->ClientToScreen(GetTipsPoint());
+  if (!tip_window_->ShowTips(paint_manager->GetPaintWnd(), tips_[0], tips_[1], tips_[2], screen))
+    tip_window_.reset();
 }
 
 MPoint CIconButton::GetTipsPoint() const {

@@ -1,12 +1,15 @@
 #pragma once
 // CIconButton: a push button with an icon, its title in a text rectangle (the icon then
-// stands centred left of it) and up to three tip
-// lines (shown by the keyboard tip window at GetTipsPoint). Icon buttons given a group name
+// stands centred left of it) and up to three tip lines. With SetShowTips(1) and a heading,
+// hovering the button shows the tips in the tip window (TipBalloon) above GetTipsPoint;
+// leaving, disabling or hiding the button hides them. Icon buttons given a group name
 // act like radio buttons: a click checks the button and unchecks the others of its group; a
 // checked button, or one held down with SetDownState, shows its pressed picture.
+#include <memory>
 #include <string>
 
 #include "tessel/controls/mbutton.h"
+#include "tessel/controls/tip_balloon.h"
 
 class TESSEL_API CIconButton : public MButton {
  public:
@@ -21,7 +24,8 @@ class TESSEL_API CIconButton : public MButton {
   const std::wstring& GetTipHeading() const { return tips_[0]; }
   const std::wstring& GetTipLine1() const { return tips_[1]; }
   const std::wstring& GetTipLine2() const { return tips_[2]; }
-  void SetShowTips(int on) { show_tips_ = on ? 1 : 0; }
+  // Whether hovering shows the tips; turning it off hides shown tips.
+  void SetShowTips(int on);
   int GetShowTips() const { return show_tips_; }
   // Client point of the tips: the button's horizontal centre, 10 pixels below its top.
   MPoint GetTipsPoint() const;
@@ -36,14 +40,20 @@ class TESSEL_API CIconButton : public MButton {
   void ResetGroupCheck();
 
   int ShownSlot() const override;
+  void SetControlVisible(int visible) override;
+
+  // The window showing the tips; null until they were first shown.
+  TipBalloon* GetTipBalloon() const { return tip_window_.get(); }
 
  protected:
   void OnClick() override;
   // With a title in a text rectangle, the icon is centred in the part left of it.
   MRect IconArea() const override;
+  void OnHoverChange(bool inside) override;
 
   std::wstring tips_[3];
   int show_tips_ = 0;
   std::atomic<int> down_{0};
   std::wstring group_name_;
+  std::unique_ptr<TipBalloon> tip_window_;
 };

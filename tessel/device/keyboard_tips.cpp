@@ -8,6 +8,11 @@ namespace {
 constexpr ARGB kHeadingColour = 0xFFC8C8C8;
 constexpr ARGB kLineColour = 0xFFFFFFFF;
 
+std::unique_ptr<TipBalloon> MakeKeyboardTips() { return std::make_unique<CKeyboardTips>(); }
+
+// The icon buttons show their tips in this window.
+const bool kTipMakerInstalled = (SetTipBalloonMaker(&MakeKeyboardTips), true);
+
 }  // namespace
 
 CKeyboardTips::CKeyboardTips() = default;
@@ -19,6 +24,21 @@ CKeyboardTips::~CKeyboardTips() {
 HWND CKeyboardTips::CreateTip(HWND owner) {
   return CreateBalloonWindow(*this, owner, L"KeyboardTip Window",
                              MRect::FromXYWH(0, 0, kWidth, kHeight));
+}
+
+bool CKeyboardTips::ShowTips(HWND owner, const std::wstring& heading, const std::wstring& line1,
+                             const std::wstring& line2, MPoint screen) {
+  if (GetSafeHwnd() == nullptr) {
+    if (CreateTip(owner) == nullptr) return false;
+    LoadBKImage(L"img_tip_bk.png");
+  }
+  SetAirBladderMsg(heading, line1, line2, screen.x, screen.y);
+  ShowWindow(SW_SHOW);
+  return true;
+}
+
+void CKeyboardTips::HideTips() {
+  if (GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
 }
 
 bool CKeyboardTips::LoadBKImage(const std::wstring& file_name) {

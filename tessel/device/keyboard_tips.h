@@ -2,17 +2,19 @@
 // CKeyboardTips: the small balloon that shows up to three lines (a heading and two lines)
 // above a screen point, for the keyboard picture's keys and the icon buttons. It is a tool
 // window of the tooltip kind: showing it never takes the activation from the dialog below.
+// It is the tip window of the icon buttons too (TipBalloon, installed when the library loads).
 #include <cairo.h>
 
 #include <memory>
 #include <string>
 
+#include "tessel/controls/tip_balloon.h"
 #include "tessel/core/export.h"
 #include "tessel/core/image.h"
 #include "tessel/core/mwindow.h"
 #include "tessel/device/balloon_frame.h"
 
-class TESSEL_API CKeyboardTips : public MWindow {
+class TESSEL_API CKeyboardTips : public MWindow, public TipBalloon {
  public:
   // The balloon's fixed size; it sits centred above its point, its bottom edge on it.
   static constexpr int kWidth = 190;
@@ -41,6 +43,12 @@ class TESSEL_API CKeyboardTips : public MWindow {
   LRESULT OnUserCloseWindow(WPARAM wParam, LPARAM lParam);
 
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // TipBalloon: creates the window on first use (with "img_tip_bk.png"), then sets the texts
+  // and shows it.
+  bool ShowTips(HWND owner, const std::wstring& heading, const std::wstring& line1,
+                const std::wstring& line2, MPoint screen) override;
+  void HideTips() override;
 
   const std::wstring& GetHeading() const { return heading_; }
   const std::wstring& GetLine1() const { return line1_; }

@@ -8,26 +8,14 @@
 #include <string>
 
 #include "support/headless_window_test.h"
-#include "tessel/core/image.h"
 #include "tessel/core/mcontrol.h"
+#include "tessel/device/keyboard_ctrl.h"
 #include "tools/gallery/gallery.h"
 
 namespace {
 
-using test_support::HeadlessWindowTest;
-
-// The pages draw with the generated skins of the build tree.
-class GalleryTest : public HeadlessWindowTest {
- protected:
-  void SetUp() override {
-    HeadlessWindowTest::SetUp();
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-  }
-  void TearDown() override {
-    SetTesselProgramFolder(L"");
-    HeadlessWindowTest::TearDown();
-  }
-};
+// The pages draw the skins and read the layouts of the build's program folder.
+class GalleryTest : public test_support::ProgramFolderWindowTest {};
 
 // Page i owns the ids from 1000 x (i + 1) on, its heading the first: every other control of
 // the page lies inside the page's region, and every page has one.
@@ -72,6 +60,23 @@ TEST_F(GalleryTest, EverySheetIsWritten) {
     EXPECT_EQ(cairo_image_surface_get_height(picture), size.cy);
     cairo_surface_destroy(picture);
   }
+}
+
+TEST_F(GalleryTest, KeyboardSheetShowsTheShippedLayoutWithChosenAndMarkedKeys) {
+  GalleryDialog dialog("keyboard");
+  const MSize size = dialog.ClientSize();
+  ASSERT_NE(dialog.Create(nullptr, L"Gallery", WS_POPUP, 0, MRect(0, 0, size.cx, size.cy)),
+            nullptr);
+  KeyboardCtrl* kb = nullptr;
+  for (MControl* c : dialog.paint_manager.GetControls())
+    if (auto* k = dynamic_cast<KeyboardCtrl*>(c)) kb = k;
+  ASSERT_NE(kb, nullptr);
+  EXPECT_EQ(kb->GetKeyItems().size(), 104u);
+  EXPECT_EQ(kb->GetCheckItemCount(), 4);
+  int marked = 0;
+  for (const KEY_INFO* key : kb->GetKeyItems()) marked += key->marked;
+  EXPECT_EQ(marked, 4);
+  dialog.DestroyWindow();
 }
 
 TEST_F(GalleryTest, UnknownSheetIsRefused) {

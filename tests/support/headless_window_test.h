@@ -8,6 +8,7 @@
 
 #include "tessel/core/backend/headless_backend.h"
 #include "tessel/core/backend/window_system.h"
+#include "tessel/core/image.h"
 
 namespace test_support {
 
@@ -32,6 +33,19 @@ class HeadlessWindowTest : public ::testing::Test {
   }
 
   HeadlessBackend* backend = nullptr;
+};
+
+// The same, with the skins and layouts of the build's program folder.
+class ProgramFolderWindowTest : public HeadlessWindowTest {
+ protected:
+  void SetUp() override {
+    HeadlessWindowTest::SetUp();
+    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
+  }
+  void TearDown() override {
+    SetTesselProgramFolder(L"");
+    HeadlessWindowTest::TearDown();
+  }
 };
 
 }  // namespace test_support

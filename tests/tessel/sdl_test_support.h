@@ -16,6 +16,19 @@
 
 namespace sdl_test {
 
+// Puts a fresh window system on the SDL back end of the X server, failing (never skipping)
+// without a display, xdotool or SDL video. Call it as ASSERT_NO_FATAL_FAILURE(UseSdlBackend(&b)).
+inline void UseSdlBackend(SdlBackend** backend) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
+  WindowSystem::Get().Reset();
+  auto b = std::make_unique<SdlBackend>();
+  ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
+  *backend = b.get();
+  WindowSystem::Get().SetBackend(std::move(b));
+}
+
 // Dispatches messages until the condition holds; false when the bound, which only a fault
 // reaches, passes first. Between rounds it polls the X server every 2 ms.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {

@@ -38,13 +38,8 @@ class ValueDialog : public window_test::RecordingDialog {
 class ValueControlsSdlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    WindowSystem::Get().SetBackend(std::move(b));
+    SdlBackend* sdl = nullptr;
+    ASSERT_NO_FATAL_FAILURE(sdl_test::UseSdlBackend(&sdl));
     SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
   }
   void TearDown() override {

@@ -16,17 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class GifAnimationStress : public test_support::HeadlessWindowTest {
- protected:
-  void SetUp() override {
-    HeadlessWindowTest::SetUp();
-    SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
-  }
-  void TearDown() override {
-    SetTesselProgramFolder(L"");
-    HeadlessWindowTest::TearDown();
-  }
-};
+class GifAnimationStress : public test_support::ProgramFolderWindowTest {};
 
 TEST_F(GifAnimationStress, TenPicturesOnTheFastTimerWhileTheWindowPaints) {
   window_test::RecordingDialog dlg;

@@ -37,30 +37,43 @@ std::vector<std::string> GallerySheets() {
   return sheets;
 }
 
+GallerySheetLayout GallerySheetLayoutOf(const std::string& sheet) {
+  GallerySheetLayout layout;
+  if (sheet == "keyboard") {  // the 104-key picture is 1266 x 375
+    layout.columns = 1;
+    layout.page_width = 1290;
+    layout.page_height = 400;
+  }
+  return layout;
+}
+
 MSize GalleryDialog::ClientSize(const std::string& sheet) {
+  const GallerySheetLayout layout = GallerySheetLayoutOf(sheet);
   const int count = static_cast<int>(GalleryPages(sheet).size());
-  const int rows = (count + kColumns - 1) / kColumns;
-  const int cell_width = kPageWidth + kMargin;
-  const int cell_height = kHeadingHeight + kPageHeight + kMargin;
-  return MSize(kMargin + kColumns * cell_width, kMargin + rows * cell_height);
+  const int rows = (count + layout.columns - 1) / layout.columns;
+  const int cell_width = layout.page_width + kMargin;
+  const int cell_height = kHeadingHeight + layout.page_height + kMargin;
+  return MSize(kMargin + layout.columns * cell_width, kMargin + rows * cell_height);
 }
 
 void GalleryDialog::InitUI(const MRect&) {
   regions_.clear();
+  const GallerySheetLayout layout = GallerySheetLayoutOf(sheet_);
   const std::vector<GalleryPage> pages = GalleryPages(sheet_);
   for (size_t i = 0; i < pages.size(); ++i) {
-    const int column = static_cast<int>(i) % kColumns;
-    const int row = static_cast<int>(i) / kColumns;
-    const int left = kMargin + column * (kPageWidth + kMargin);
-    const int top = kMargin + row * (kHeadingHeight + kPageHeight + kMargin);
+    const int column = static_cast<int>(i) % layout.columns;
+    const int row = static_cast<int>(i) / layout.columns;
+    const int left = kMargin + column * (layout.page_width + kMargin);
+    const int top = kMargin + row * (kHeadingHeight + layout.page_height + kMargin);
     // Each page owns the ids from 1000 x (its number) on; the heading takes the first.
     const unsigned first_id = 1000u * static_cast<unsigned>(i + 1);
-    auto* heading =
-        new MText(this, first_id, MRect::FromXYWH(left, top, kPageWidth, 22), pages[i].title);
+    auto* heading = new MText(this, first_id, MRect::FromXYWH(left, top, layout.page_width, 22),
+                              pages[i].title);
     heading->SetTextColor(Manager::GetSelectColor());
     heading->SetFontWidth(16);
     paint_manager.AddControl(heading);
-    const MRect region = MRect::FromXYWH(left, top + kHeadingHeight, kPageWidth, kPageHeight);
+    const MRect region =
+        MRect::FromXYWH(left, top + kHeadingHeight, layout.page_width, layout.page_height);
     regions_.push_back(region);
     GalleryRegion page(*this, region, first_id + 1);
     pages[i].add(page);

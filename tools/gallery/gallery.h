@@ -53,14 +53,20 @@ std::vector<GalleryPage> GalleryPages(const std::string& sheet);
 // The sheet names, in the order they first appear.
 std::vector<std::string> GallerySheets();
 
+// How a sheet lays out its pages: most take the default cells, two to a row; a sheet whose
+// controls are larger (the keyboard picture) has cells of its own size.
+struct GallerySheetLayout {
+  int columns = 2;
+  int page_width = 620;
+  int page_height = 320;
+};
+GallerySheetLayout GallerySheetLayoutOf(const std::string& sheet);
+
 // The demo dialog of one sheet: a heading and a region per page, laid out in columns.
 class GalleryDialog : public MDialog {
  public:
   explicit GalleryDialog(std::string sheet = "controls") : sheet_(std::move(sheet)) {}
 
-  static constexpr int kColumns = 2;
-  static constexpr int kPageWidth = 620;
-  static constexpr int kPageHeight = 320;
   static constexpr int kHeadingHeight = 26;
   static constexpr int kMargin = 12;
 

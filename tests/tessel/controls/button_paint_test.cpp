@@ -254,3 +254,36 @@ TEST_F(ButtonPaintTest, EveryClassInEveryStateIsSavedAsAnArtefact) {
 }
 
 }  // namespace
+
+// Hover shows on the screen with the pointer move itself: the colour swatch's light frame, and
+// the text button's title in the colour of each state.
+TEST_F(ButtonPaintTest, HoverShowsAtOnceOnSwatchesAndTextButtonsTakeTheirStateColours) {
+  auto* swatch = Make<CColorButton>(L"CColorButton", 1, MRect(20, 20, 50, 50));
+  swatch->SetColor(0x0000FF);
+  auto* text = Make<CTextButton>(L"CTextButton", 2, MRect(100, 20, 200, 50), L"\u2588\u2588");
+  text->SetTextButtonColor(0xFF00FF00, 0xFFFF0000, 0xFF0000FF, 0xFF808080);
+  dlg.paint_manager.Invalidate();
+  Pump();
+  EXPECT_EQ(PixelAt(21, 21), kBack);  // no frame yet: the colour is inset 2
+  Move(35, 35);
+  EXPECT_EQ(PixelAt(21, 21), 0xFFF5F5F5u);
+  Move(300, 250);
+  EXPECT_EQ(PixelAt(21, 21), kBack);
+
+  auto count = [&](uint32_t colour) {
+    int n = 0;
+    for (int y = 20; y < 50; ++y)
+      for (int x = 100; x < 200; ++x) n += PixelAt(x, y) == colour;
+    return n;
+  };
+  const int normal = count(0xFF00FF00);
+  EXPECT_GT(normal, 50);
+  Move(150, 35);
+  EXPECT_EQ(count(0xFFFF0000), normal);
+  Down(150, 35);
+  EXPECT_GT(count(0xFF0000FF), 50);
+  Up(150, 35);
+  text->SetEnabled(0);
+  Pump();
+  EXPECT_EQ(count(0xFF808080), normal);
+}

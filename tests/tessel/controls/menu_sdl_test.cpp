@@ -33,14 +33,7 @@ class RecordingMenu : public MenuWnd {
 class MenuSdlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    sdl = b.get();
-    WindowSystem::Get().SetBackend(std::move(b));
+    ASSERT_NO_FATAL_FAILURE(sdl_test::UseSdlBackend(&sdl));
     owner_hwnd = owner.Create(nullptr, L"MenuOwner", WS_POPUP, 0, MRect(100, 100, 500, 400));
     ASSERT_NE(owner_hwnd, nullptr);
     owner.ShowWindow(SW_SHOW);

@@ -1,6 +1,7 @@
 // The keyboard control on a real X server (Xvfb under the test services), driven by
-// xdotool: the key tip over a hovered key while the dialog stays active, clicks and right
-// clicks, and in mode 103 a drag that frames keys and clicks that toggle a key's colour.
+// xdotool: the key tip over a hovered key while the dialog stays active, an icon button's tips
+// in the same kind of tip window, clicks and right clicks, and in mode 103 a drag that frames
+// keys and clicks that toggle a key's colour.
 // Without a display or xdotool these tests fail: they have nothing to stand in for them.
 #include <SDL.h>
 #include <cairo.h>
@@ -13,9 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "tessel/controls/cicon_button.h"
 #include "tessel/core/backend/sdl_backend.h"
 #include "tessel/device/keyboard_layouts.h"
 #include "tessel/device/keyboard_tips.h"
+#include "tessel/sdl_test_support.h"
 #include "tessel/window_test_support.h"
 
 using namespace keyboard_test;
@@ -43,25 +46,27 @@ class KeyboardSdlTest : public ::testing::Test {
   static constexpr MPoint kDialogAt{200, 150};
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under the test services";
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
-    WindowSystem::Get().Reset();
-    auto b = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
-    WindowSystem::Get().SetBackend(std::move(b));
+    SdlBackend* sdl = nullptr;
+    ASSERT_NO_FATAL_FAILURE(sdl_test::UseSdlBackend(&sdl));
     SetTesselProgramFolder(L"" VANTOR_PROGRAM_DIR);
     layout = ReadLayout(L"vantor_k3_104.xml");
     ASSERT_EQ(layout.keys.size(), 104u);
     dlg.on_init = [this](window_test::RecordingDialog& d) {
       kb = dynamic_cast<KeyboardCtrl*>(
           d.CreateControl(L"KeyboardCtrl", 50, ControlRectFor(layout, 8, 8)));
+      // An icon button with tips below the keyboard.
+      icon = dynamic_cast<CIconButton*>(d.CreateControl(
+          L"CIconButton", 60, MRect::FromXYWH(8, layout.height + 28, 110, 32), L"Computer"));
     };
     hwnd = dlg.Create(
         nullptr, L"KeyboardSdl", WS_POPUP, 0,
-        MRect::FromXYWH(kDialogAt.x, kDialogAt.y, layout.width + 28, layout.height + 28));
+        MRect::FromXYWH(kDialogAt.x, kDialogAt.y, layout.width + 28, layout.height + 70));
     ASSERT_NE(hwnd, nullptr);
     ASSERT_NE(kb, nullptr);
+    ASSERT_NE(icon, nullptr);
+    icon->SetImage(L"btn_apply.png", 4);
+    icon->SetTips(L"Computer", L"Opens the file manager", L"Fn + F1");
+    icon->SetShowTips(1);
     LoadInto(*kb, layout);
     dlg.ShowWindow(SW_SHOW);
     ASSERT_TRUE(PumpUntil([&] { return dlg.paint_manager.GetPaintCount() > 0; }));
@@ -118,6 +123,7 @@ class KeyboardSdlTest : public ::testing::Test {
   Layout layout;
   KeyboardDialog dlg;
   KeyboardCtrl* kb = nullptr;
+  CIconButton* icon = nullptr;
   HWND hwnd = nullptr;
 };
 
@@ -150,6 +156,34 @@ TEST_F(KeyboardSdlTest, HoverShowsTheTipAboveTheKeyAndClicksNotify) {
   EXPECT_EQ(dlg.sent.back().code, FSN_RCLICK);
   EXPECT_EQ(dlg.sent.back().wparam, 70u);
   EXPECT_EQ(dlg.sent.back().lparam, static_cast<LPARAM>(other.code));
+}
+
+TEST_F(KeyboardSdlTest, IconButtonTipsShowInTheTipWindowAndTheDialogStaysActive) {
+  kb->SetKeyboardCtrlMode(KBMODE_CUSTOM);
+  kb->EnableKBTips(1);
+  const MPoint key = Middle(KeyOnScreen(layout.keys[30]));
+  ASSERT_TRUE(Drive(At(key) + " sleep 0.05 " + At(MPoint(key.x + 2, key.y + 1)), [&] {
+    return kb->GetTipWindow() != nullptr && kb->GetTipWindow()->IsWindowVisible();
+  }));
+
+  // From the key to the icon button: the key's tip goes, the button's shows.
+  const MRect button = icon->GetRect().Offset(kDialogAt.x, kDialogAt.y);
+  const MPoint over = Middle(button);
+  auto tips = [&] { return dynamic_cast<CKeyboardTips*>(icon->GetTipBalloon()); };
+  ASSERT_TRUE(Drive(At(over) + " sleep 0.05 " + At(MPoint(over.x + 2, over.y)),
+                    [&] { return tips() != nullptr && tips()->IsWindowVisible(); }));
+  EXPECT_FALSE(kb->GetTipWindow()->IsWindowVisible());
+  EXPECT_EQ(tips()->GetWindowTextW(), kb->GetTipWindow()->GetWindowTextW());
+  EXPECT_EQ(tips()->GetHeading(), L"Computer");
+  EXPECT_EQ(tips()->GetLine2(), L"Fn + F1");
+  const MPoint anchor(button.left + button.Width() / 2, button.top + 10);
+  EXPECT_EQ(tips()->GetWindowRect(), MRect::FromXYWH(anchor.x - 95, anchor.y - 100, 190, 100));
+  EXPECT_EQ(WindowSystem::Get().GetActiveWindow(), hwnd);
+  EXPECT_EQ(dlg.paint_manager.GetHoverControl(), icon);
+
+  ASSERT_TRUE(Drive(At(MPoint(kDialogAt.x + 3, kDialogAt.y + 3)),
+                    [&] { return !tips()->IsWindowVisible(); }));
+  EXPECT_EQ(WindowSystem::Get().GetActiveWindow(), hwnd);
 }
 
 TEST_F(KeyboardSdlTest, UserLightDragChecksTheFramedKeysAndClicksToggleAColour) {
