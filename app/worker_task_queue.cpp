@@ -1,15 +1,22 @@
 #include "app/worker_task_queue.h"
 
+#include <utility>
+
 void WorkerTaskQueue::Append(int code) {
   std::lock_guard guard(lock_);
   codes_.push_back(code);
 }
 
+bool WorkerTaskQueue::WaitingLocked(int code) const {
+  for (size_t i = front_started_ ? 1 : 0; i < codes_.size(); ++i) {
+    if (codes_[i] == code) return true;
+  }
+  return false;
+}
+
 bool WorkerTaskQueue::AppendIfIdle(int code) {
   std::lock_guard guard(lock_);
-  for (size_t i = front_started_ ? 1 : 0; i < codes_.size(); ++i) {
-    if (codes_[i] == code) return false;
-  }
+  if (WaitingLocked(code)) return false;
   codes_.push_back(code);
   return true;
 }
@@ -50,16 +57,35 @@ size_t WorkerTaskQueue::Size() const {
   return codes_.size();
 }
 
-void WorkerTaskQueue::SetWaitDialog(WaitDialogHandle* dialog) {
-  std::lock_guard guard(lock_);
-  wait_dialog_ = dialog;
+void WorkerTaskQueue::SetWaitDialog(std::shared_ptr<WaitDialogHandle> dialog) {
+  std::shared_ptr<WaitDialogHandle> previous;
+  {
+    std::lock_guard guard(lock_);
+    previous = std::exchange(wait_dialog_, std::move(dialog));
+    if (previous == wait_dialog_) previous.reset();  // the same dialog again
+  }
+  if (previous) previous->DoOK();
+}
+
+bool WorkerTaskQueue::AppendWithWaitDialog(int code, std::shared_ptr<WaitDialogHandle> dialog,
+                                           bool if_idle) {
+  std::shared_ptr<WaitDialogHandle> previous;
+  {
+    std::lock_guard guard(lock_);
+    if (if_idle && WaitingLocked(code)) return false;
+    previous = std::exchange(wait_dialog_, std::move(dialog));
+    if (previous == wait_dialog_) previous.reset();
+    codes_.push_back(code);
+  }
+  if (previous) previous->DoOK();
+  return true;
 }
 
 void WorkerTaskQueue::EndWaitDialog() {
-  WaitDialogHandle* dialog;
+  std::shared_ptr<WaitDialogHandle> dialog;
   {
     std::lock_guard guard(lock_);
-    dialog = wait_dialog_;
+    dialog = std::move(wait_dialog_);
     wait_dialog_ = nullptr;
   }
   // Ended outside the lock: the dialog posts to the UI thread, which may be waiting on it.

@@ -4,13 +4,17 @@
 // ends the dialog). One lock guards both and is held only for the list operation itself,
 // never while a task runs.
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 
+// What ends a wait dialog. The queue shares ownership of it, so ending never reaches
+// through a pointer the UI thread may have deleted; the wait dialog's own implementation
+// only posts to its window's handle (a window that is gone ignores the post).
 class WaitDialogHandle {
  public:
   virtual ~WaitDialogHandle() = default;
-  // Ends the dialog as if OK had been pressed.
+  // Ends the dialog as if OK had been pressed; any thread, any number of times.
   virtual void DoOK() = 0;
 };
 
@@ -31,14 +35,23 @@ class WorkerTaskQueue {
   bool Empty() const;
   size_t Size() const;
 
-  // The wait dialog that the UI thread opened for the queued work, if any.
-  void SetWaitDialog(WaitDialogHandle* dialog);
+  // The wait dialog that the UI thread opened for the queued work, if any. A different
+  // dialog that was registered before is ended: only one waits at a time.
+  void SetWaitDialog(std::shared_ptr<WaitDialogHandle> dialog);
+  // Registers the wait dialog, then appends the code (with `if_idle`, only when the code
+  // is not already waiting, as AppendIfIdle), under one lock: the task cannot end before
+  // its dialog is known, which would leave the dialog open and the window disabled.
+  // Answers whether the code was appended; a dialog whose code was not appended is not
+  // registered.
+  bool AppendWithWaitDialog(int code, std::shared_ptr<WaitDialogHandle> dialog, bool if_idle);
   // Ends and forgets the wait dialog; nothing happens when none is open.
   void EndWaitDialog();
 
  private:
   mutable std::mutex lock_;
   std::deque<int> codes_;
+  bool WaitingLocked(int code) const;
+
   bool front_started_ = false;  // the front code's routine is running
-  WaitDialogHandle* wait_dialog_ = nullptr;
+  std::shared_ptr<WaitDialogHandle> wait_dialog_;
 };

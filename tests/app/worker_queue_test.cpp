@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "app/task_codes.h"
@@ -41,11 +42,11 @@ TEST(WorkerTaskQueue, QueueIfIdleAndWaitDialog) {
   EXPECT_EQ(queue.Size(), 1u);
   EXPECT_EQ(queue.Front(), TASK_SEND_LIGHT);
 
-  CountingDialog dialog;
-  queue.SetWaitDialog(&dialog);
+  auto dialog = std::make_shared<CountingDialog>();
+  queue.SetWaitDialog(dialog);
   queue.EndWaitDialog();
   queue.EndWaitDialog();  // already ended: nothing more happens
-  EXPECT_EQ(dialog.ended, 1);
+  EXPECT_EQ(dialog->ended, 1);
   queue.PopFront();
   EXPECT_TRUE(queue.Empty());
   queue.PopFront();  // popping an empty queue is harmless

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <thread>
 
 #include "app/keyboard_worker.h"
@@ -54,10 +55,10 @@ TEST(KeyboardWorker, BrightnessChangedThreeTimesDuringASendEndsWithTheLastValue)
     }
     rig.hid.Send(FrSetLight(light));
   });
-  CountingDialog dialog;
+  auto dialog = std::make_shared<CountingDialog>();
   auto change = [&](int value) {
     brightness = value;
-    if (rig.queue.AppendIfIdle(TASK_SEND_LIGHT)) rig.queue.SetWaitDialog(&dialog);
+    if (rig.queue.AppendIfIdle(TASK_SEND_LIGHT)) rig.queue.SetWaitDialog(dialog);
   };
 
   change(1);
@@ -80,7 +81,7 @@ TEST(KeyboardWorker, BrightnessChangedThreeTimesDuringASendEndsWithTheLastValue)
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(lighting.commands, 2);
   EXPECT_EQ(lighting.brightness, 4);
-  EXPECT_GE(dialog.ended, 1);  // the one wait dialog closes with the first send that ends
+  EXPECT_GE(dialog->ended, 1);  // the one wait dialog closes with the first send that ends
   EXPECT_FALSE(rig.view.busy);
 }
 
@@ -89,14 +90,14 @@ TEST(KeyboardWorker, DeviceTaskDisablesTheWindowEndsTheWaitDialogAndPauses) {
   auto cable = rig.ConnectCable();
   bool busyDuringTask = false;
   rig.tasks.Register(TASK_SEND_KEYS, [&] { busyDuringTask = rig.view.busy; });
-  CountingDialog dialog;
+  auto dialog = std::make_shared<CountingDialog>();
   rig.queue.Append(TASK_SEND_KEYS);
-  rig.queue.SetWaitDialog(&dialog);
+  rig.queue.SetWaitDialog(dialog);
   rig.clock.ClearPauses();
   rig.worker.Cycle();
   EXPECT_TRUE(busyDuringTask);
   EXPECT_FALSE(rig.view.busy);
-  EXPECT_EQ(dialog.ended, 1);
+  EXPECT_EQ(dialog->ended, 1);
   EXPECT_EQ(rig.clock.Pauses(), std::vector<int>{kAfterDeviceTaskPauseMs});
   EXPECT_TRUE(rig.queue.Empty());
 }
@@ -115,10 +116,10 @@ TEST(KeyboardWorker, UnpluggingWhileALightTaskIsQueuedClosesTheWaitDialog) {
       ++runs;
       rig.hid.Send(FrSetLight(Light(5)));
     });
-    CountingDialog dialog;
+    auto dialog = std::make_shared<CountingDialog>();
     auto queueLight = [&] {
       ASSERT_TRUE(rig.queue.AppendIfIdle(TASK_SEND_LIGHT));
-      rig.queue.SetWaitDialog(&dialog);
+      rig.queue.SetWaitDialog(dialog);
     };
     const int busyCalls = rig.view.Count("busy");
 
@@ -130,7 +131,7 @@ TEST(KeyboardWorker, UnpluggingWhileALightTaskIsQueuedClosesTheWaitDialog) {
     rig.worker.Cycle();
 
     EXPECT_TRUE(rig.queue.Empty());
-    EXPECT_EQ(dialog.ended, 1);
+    EXPECT_EQ(dialog->ended, 1);
     EXPECT_EQ(cable->Keyboard()->State().lighting.commands, 0);
     EXPECT_FALSE(rig.monitor.State().interfaceFound);
     // Taken after the refresh, the task is dropped without running or touching the window.
