@@ -12,10 +12,10 @@ constexpr ARGB kWhite = 0xFFFFFFFF;
 
 CRadioButton* AddRadio(MDialog& dialog, unsigned id, const MRect& rect, int text) {
   auto* radio = new CRadioButton(&dialog, id, rect, DialogText(text));
+  dialog.paint_manager.AddControl(radio);  // skin images load through the window's cache
   radio->SetImage(L"btn_radiobox.png", 8);
   radio->SetGroupName(L"exit_mode");
   radio->SetTextColor(kWhite);
-  dialog.paint_manager.AddControl(radio);
   return radio;
 }
 
@@ -44,9 +44,9 @@ void CloseWindowTipDlg::InitUI(const MRect& client) {
   exit_ = AddRadio(*this, kExitRadioId, MRect(30, 95, 355, 125), 170);
   tray_->SetControlCheck(1);
   auto* ok = new MButton(this, kOkId, MRect(w - 120, h - 50, w - 20, h - 20), DialogText(22));
+  paint_manager.AddControl(ok);
   ok->SetImage(L"btn_apply.png", 4);
   ok->SetTextColor(kWhite);
-  paint_manager.AddControl(ok);
 }
 
 LRESULT CloseWindowTipDlg::OnMessage(unsigned id, unsigned code, WPARAM, LPARAM) {

@@ -16,9 +16,9 @@ constexpr ARGB kWhite = 0xFFFFFFFF;
 
 MButton* AddButton(MDialog& dialog, unsigned id, const MRect& rect, int text) {
   auto* button = new MButton(&dialog, id, rect, DialogText(text));
+  dialog.paint_manager.AddControl(button);  // skin images load through the window's cache
   button->SetImage(L"btn_apply.png", 4);
   button->SetTextColor(kWhite);
-  dialog.paint_manager.AddControl(button);
   return button;
 }
 
