@@ -30,7 +30,7 @@ void SettingsRules::ShowInitial() {
 int SettingsRules::OnLanguageChosen(int language) {
   const int current = ChooseLanguage(language);
   view_.ShowLanguage(current);
-  view_.ApplyLanguage();
+  view_.RewriteAllTexts();
   return current;
 }
 
@@ -75,7 +75,7 @@ bool SettingsRules::FactoryReset() {
   view_.ShowLanguage(FirstStartLanguage());
   view_.ShowSleepTime(kSleepTimeMin);
   view_.ShowResponseTime(kResponseTimeMin);
-  view_.ApplyLanguage();
+  view_.RewriteAllTexts();
   SetAutostartEnabled(false);
   view_.ShowAutostart(IsAutostartEnabled());
 

@@ -21,7 +21,7 @@ class SettingsView {
   // The language combo's choice.
   virtual void ShowLanguage(int language) = 0;
   // Every text of the window again, in the current language.
-  virtual void ApplyLanguage() = 0;
+  virtual void RewriteAllTexts() = 0;
   // The autostart box: whether the desktop would start the program now.
   virtual void ShowAutostart(bool on) = 0;
   // The sleep and key response combos; 0 shows no choice.

@@ -21,6 +21,7 @@
 #include "protocol/commands_framed.h"
 #include "protocol/commands_report7.h"
 #include "store/data_store.h"
+#include "support/settings_home.h"
 #include "support/temp_env.h"
 #include "support/worker_rig.h"
 
@@ -30,7 +31,7 @@ class RecordingSettingsView : public SettingsView {
  public:
   explicit RecordingSettingsView(WorkerTaskQueue& queue) : queue_(queue) {}
   void ShowLanguage(int value) override { language = value; }
-  void ApplyLanguage() override { ++applied; }
+  void RewriteAllTexts() override { ++applied; }
   void ShowAutostart(bool on) override { autostart = on; }
   void ShowSleepTime(int value) override { sleep = value; }
   void ShowResponseTime(int value) override { response = value; }
@@ -52,35 +53,13 @@ class RecordingSettingsView : public SettingsView {
   WorkerTaskQueue& queue_;
 };
 
-class SettingsRulesTest : public ::testing::Test {
+class SettingsRulesTest : public ::testing::Test, protected SettingsHome {
  protected:
   SettingsRulesTest() {
-    env_.Set("XDG_CONFIG_HOME", home_ / "config");
-    env_.Set("XDG_DATA_HOME", home_ / "data");
-    env_.Set("VANTOR_PROGRAM_DIR", VANTOR_PROGRAM_DIR);
-    env_.Unset("LC_ALL");
-    env_.Unset("LC_MESSAGES");
-    env_.Set("LANG", "en_US.UTF-8");
-    data_folder_ = GetDataFolder();
-    EXPECT_TRUE(EnsureDirectory(data_folder_ + L"db"));
-    EXPECT_TRUE(store_.OpenForModel(data_folder_, kModel));
-    store_.InsertDefaultConfig();  // as the profile start-up does
-    model_ = {true, data_folder_, kModel, true};
+    model_ = {true, data_folder, kModel, true};
     rules_.RegisterTasks(rig_.tasks);
-    saved_language_ = CurrentLanguage.load();
-  }
-  ~SettingsRulesTest() override {
-    store_.Close();
-    CurrentLanguage = saved_language_;
   }
 
-  std::wstring Config(const std::wstring& key) {
-    std::wstring value;
-    return store_.GetConfig(key, value) ? value : L"<none>";
-  }
-  std::string DatabasePath() const {
-    return Utf8FromWide(DataStore::DatabasePath(data_folder_, kModel));
-  }
   std::vector<std::vector<uint8_t>> OutputBytes() const {
     std::vector<std::vector<uint8_t>> bytes;
     for (const SimJournalEntry& e : rig_.bus->Journal().OfKind(SimReportKind::Output))
@@ -91,16 +70,10 @@ class SettingsRulesTest : public ::testing::Test {
     return std::find(all.begin(), all.end(), r.WireBytes()) != all.end();
   }
 
-  static constexpr wchar_t kModel[] = L"vantor_k3_104";
-  TempFolder home_;
-  ScopedEnv env_;
   WorkerRig rig_;
-  DataStore store_;
-  std::wstring data_folder_;
   SettingsModel model_;
   RecordingSettingsView view_{rig_.queue};
-  SettingsRules rules_{store_, rig_.hid, rig_.monitor, view_, [this] { return model_; }};
-  int saved_language_ = 1033;
+  SettingsRules rules_{store, rig_.hid, rig_.monitor, view_, [this] { return model_; }};
 };
 
 TEST_F(SettingsRulesTest, LanguageChoiceIsStoredAndRewritesTheTexts) {
@@ -156,8 +129,8 @@ TEST_F(SettingsRulesTest, AutostartBoxShowsWhatIsTrueAfterEachClick) {
   EXPECT_FALSE(std::filesystem::exists(AutostartFilePath()));
 
   // An autostart folder that cannot be made: reported, and the box stays unchecked.
-  std::filesystem::remove_all(home_ / "config/autostart");
-  WriteTextFile(home_ / "config/autostart", "not a folder");
+  std::filesystem::remove_all(home / "config/autostart");
+  WriteTextFile(home / "config/autostart", "not a folder");
   EXPECT_FALSE(rules_.OnAutostartClicked(true));
   EXPECT_EQ(view_.autostart, false);
 }
@@ -223,7 +196,7 @@ void ChangeEverything(SettingsRules& rules, DataStore& store) {
 
 TEST_F(SettingsRulesTest, ConfirmedResetClearsTheProgramAndResetsTheFramedKeyboard) {
   auto cable = rig_.ConnectCable();
-  ChangeEverything(rules_, store_);
+  ChangeEverything(rules_, store);
   int reloads = 0, music = 0;
   FactoryResetHooks hooks;
   hooks.reload_model = [&] { ++reloads; };
@@ -242,7 +215,7 @@ TEST_F(SettingsRulesTest, ConfirmedResetClearsTheProgramAndResetsTheFramedKeyboa
   EXPECT_EQ(view_.sleep, 1);
   EXPECT_EQ(view_.response, 1);
   EXPECT_EQ(Config(L"sleeptime"), L"<none>") << "a fresh database holds no rows yet";
-  EXPECT_TRUE(store_.IsOpen());
+  EXPECT_TRUE(store.IsOpen());
   EXPECT_EQ(view_.waited, std::vector<int>{TASK_FACTORY_RESET});
 
   rig_.clock.ClearPauses();
@@ -293,7 +266,7 @@ TEST_F(SettingsRulesTest, ResetLanguageFollowsTheFirstStartRule) {
   model_.selected = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    env_.Set("LANG", c.locale);
+    env.Set("LANG", c.locale);
     rules_.OnLanguageChosen(1049);
     ASSERT_TRUE(rules_.FactoryReset());
     EXPECT_EQ(CurrentLanguage.load(), c.current);
@@ -304,13 +277,13 @@ TEST_F(SettingsRulesTest, ResetLanguageFollowsTheFirstStartRule) {
 
 TEST_F(SettingsRulesTest, CancelledResetChangesNothing) {
   auto cable = rig_.ConnectCable();
-  ChangeEverything(rules_, store_);
-  store_.Close();
+  ChangeEverything(rules_, store);
+  store.Close();
   const std::optional<std::string> settings = ReadTextFile(Utf8FromWide(GetSettingsFilePath()));
   const std::optional<std::string> entry = ReadTextFile(AutostartFilePath());
   const std::optional<std::string> database = ReadTextFile(DatabasePath());
   ASSERT_TRUE(settings && entry && database);
-  ASSERT_TRUE(store_.OpenForModel(data_folder_, kModel));
+  ASSERT_TRUE(store.OpenForModel(data_folder, kModel));
   rig_.bus->Journal().Clear();
 
   view_.confirm = false;
@@ -321,14 +294,14 @@ TEST_F(SettingsRulesTest, CancelledResetChangesNothing) {
   EXPECT_TRUE(rig_.queue.Empty());
   EXPECT_TRUE(OutputBytes().empty());
   EXPECT_EQ(CurrentLanguage.load(), 1049);
-  store_.Close();
+  store.Close();
   EXPECT_EQ(ReadTextFile(Utf8FromWide(GetSettingsFilePath())), settings);
   EXPECT_EQ(ReadTextFile(AutostartFilePath()), entry);
   EXPECT_EQ(ReadTextFile(DatabasePath()), database);
 }
 
 TEST_F(SettingsRulesTest, ResetWithoutASelectedModelKeepsTheDatabaseAndQueuesNothing) {
-  ChangeEverything(rules_, store_);
+  ChangeEverything(rules_, store);
   model_.selected = false;
   ASSERT_TRUE(rules_.FactoryReset());
   EXPECT_EQ(ReadExitMode(), ExitMode::kAsk);
