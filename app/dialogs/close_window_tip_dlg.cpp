@@ -1,5 +1,7 @@
 #include "app/dialogs/close_window_tip_dlg.h"
 
+#include <memory>
+
 #include "app/dialogs/dialog_style.h"
 #include "app/settings/exit_mode.h"
 #include "tessel/controls/cradio_button.h"
@@ -65,14 +67,15 @@ int CloseWindowTipDlg::OnKeyDown(int key, int, int) {
 }
 
 int RunCloseWindowTipDlg(HWND owner) {
-  CloseWindowTipDlg dialog;
-  dialog.LoadBKImage(L"bk_prompt.png");
-  dialog.SetBackMode(BACK_MODE_FRAME, 30);
-  if (dialog.Create(owner, L"CloseWindowTipDlg", kDialogWindowStyle, 0,
-                    MRect(0, 0, CloseWindowTipDlg::kWidth, CloseWindowTipDlg::kHeight)) !=
+  auto dialog = std::make_unique<CloseWindowTipDlg>();
+  dialog->LoadBKImage(L"bk_prompt.png");
+  dialog->SetBackMode(BACK_MODE_FRAME, 30);
+  if (dialog->Create(owner, L"CloseWindowTipDlg", kDialogWindowStyle, 0,
+                     MRect(0, 0, CloseWindowTipDlg::kWidth, CloseWindowTipDlg::kHeight)) !=
       nullptr) {
-    dialog.CenterWindow();
-    dialog.ShowModal(SW_SHOW);
+    dialog->CenterWindow();
+    dialog->ShowModal(SW_SHOW);
   }
+  RetireDialog(std::move(dialog));
   return static_cast<int>(ReadExitMode());
 }

@@ -23,14 +23,16 @@ MButton* AddButton(MDialog& dialog, unsigned id, const MRect& rect, int text) {
 }
 
 int ShowOnUiThread(const std::wstring& message, HWND owner, const std::wstring& title, int mode) {
-  CUIMessageBox box(title, message, mode);
-  box.LoadBKImage(L"bk_prompt.png");
-  box.SetBackMode(BACK_MODE_FRAME, 30);
-  if (box.Create(owner, L"MessageBox", kDialogWindowStyle, WS_EX_TOOLWINDOW,
-                 MRect(0, 0, kWidth, kHeight)) == nullptr)
-    return kMessageBoxRefused;
-  box.CenterWindow();
-  const int result = box.ShowModal(SW_SHOW);
+  auto box = std::make_unique<CUIMessageBox>(title, message, mode);
+  box->LoadBKImage(L"bk_prompt.png");
+  box->SetBackMode(BACK_MODE_FRAME, 30);
+  int result = kMessageBoxRefused;
+  if (box->Create(owner, L"MessageBox", kDialogWindowStyle, WS_EX_TOOLWINDOW,
+                  MRect(0, 0, kWidth, kHeight)) != nullptr) {
+    box->CenterWindow();
+    result = box->ShowModal(SW_SHOW);
+  }
+  RetireDialog(std::move(box));
   return result == kMessageBoxFirstButton ? kMessageBoxFirstButton : kMessageBoxRefused;
 }
 
@@ -59,6 +61,7 @@ void CUIMessageBox::InitUI(const MRect& client) {
   message->SetAlignment(1);
   message->SetVAlignment(4);
   message->SetTextColor(kWhite);
+  message->EnableMultiLine(1);  // longer messages wrap inside the box
   paint_manager.AddControl(message);
   if (mode_ == kMessageBoxOneButton) {
     AddButton(*this, kFirstButtonId, MRect(60, h - 40, w - 60, h - 10), 20);

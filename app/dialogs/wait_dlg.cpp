@@ -52,15 +52,14 @@ std::shared_ptr<WaitDialogHandle> WaitDlg::Ender() const {
 }
 
 bool RunTaskWithWaitDialog(WorkerTaskQueue& queue, int code, HWND owner, bool if_idle) {
-  WaitDlg dialog;
-  if (dialog.CreateOver(owner) == nullptr) {
+  auto dialog = std::make_unique<WaitDlg>();
+  if (dialog->CreateOver(owner) == nullptr) {
     // No window to wait in: the task still runs.
     return if_idle ? queue.AppendIfIdle(code) : (queue.Append(code), true);
   }
-  if (!queue.AppendWithWaitDialog(code, dialog.Ender(), if_idle)) {
-    dialog.DestroyWindow();
-    return false;
-  }
-  dialog.ShowModal(SW_SHOW);
-  return true;
+  const bool queued = queue.AppendWithWaitDialog(code, dialog->Ender(), if_idle);
+  if (queued) dialog->ShowModal(SW_SHOW);
+  else dialog->DestroyWindow();
+  RetireDialog(std::move(dialog));
+  return queued;
 }

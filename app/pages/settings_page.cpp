@@ -103,6 +103,7 @@ void SettingsPage::Build(MDialog& dialog, MTabLayout& layout) {
   version_ = AddText(layout, kSettingsVersion, kGrey);
   website_ = Add(layout, new CTextButton(&layout, kSettingsWebsite, MRect()));
   website_->SetTextButtonColor(kAccent, kWhite, kAccent, kGrey);
+  website_->SetAlignment(0);
 
   ApplyLanguage();
   rules_.ShowInitial();
