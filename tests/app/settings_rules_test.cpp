@@ -250,6 +250,48 @@ TEST_F(SettingsRulesTest, ReceiverOfTheReport7FamilyGetsTwoFrames1600MsApart) {
   EXPECT_EQ(resets[1].timeUs - resets[0].timeUs, W7_FACTORY_RESET_GAP_MS * 1000);
 }
 
+TEST_F(SettingsRulesTest, EveryFamilyResetsTheKeyboardOnceInItsOrder) {
+  const struct {
+    int device_type;
+    SimConnection link;
+    bool pages_before;  // the opcode family reloads and uploads the keys before its reset
+  } cases[] = {
+      {101, SimConnection::Cable, true},     {201, SimConnection::Cable, false},
+      {201, SimConnection::Receiver, false}, {301, SimConnection::Cable, false},
+      {301, SimConnection::Receiver, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device_type);
+    SCOPED_TRACE(c.link == SimConnection::Cable ? "cable" : "receiver");
+    WorkerRig rig;
+    RecordingSettingsView view(rig.queue);
+    SettingsRules rules(store, rig.hid, rig.monitor, view, [this] { return model_; });
+    rules.RegisterTasks(rig.tasks);
+    rig.monitor.SetDeviceType(c.device_type);
+    auto device = rig.Plug(c.device_type, c.link);
+    rig.queue.Append(TASK_STARTUP);
+    rig.Drain();
+    ASSERT_TRUE(rig.monitor.State().keyboardPresent);
+    std::vector<int> resets_at_reload;
+    int keys_asked = 0;
+    FactoryResetHooks hooks;
+    hooks.reload_pages = [&] {
+      resets_at_reload.push_back(device->Keyboard()->State().factoryResets);
+    };
+    hooks.layer_keys = [&] {
+      ++keys_asked;
+      return std::vector<AssignmentToSend>();
+    };
+    rules.SetHooks(hooks);
+    ASSERT_TRUE(rules.FactoryReset());
+    rig.Drain();
+    EXPECT_EQ(device->Keyboard()->State().factoryResets, 1);
+    EXPECT_EQ(resets_at_reload, std::vector<int>{c.pages_before ? 0 : 1});
+    EXPECT_EQ(keys_asked, c.pages_before ? 1 : 0);
+    ASSERT_TRUE(store.OpenForModel(data_folder, kModel));
+  }
+}
+
 TEST_F(SettingsRulesTest, ResetLanguageFollowsTheFirstStartRule) {
   const struct {
     const char* locale;
