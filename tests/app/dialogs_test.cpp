@@ -187,10 +187,21 @@ TEST_F(WaitDialogTest, ClosesWhenItsTaskEndsAndWasKnownBeforeTheTaskRan) {
   });
   bool owner_disabled = false;
   HeadlessBackend::WindowState state;
-  WhenShown(L"WaitDlg", [&](HWND wait) {
-    owner_disabled = !owner_.IsWindowEnabled();
-    backend->GetWindowState(wait, &state);
-    rig_.worker.Cycle();
+  int idle = 0;
+  backend->SetIdleHook([&] {
+    HWND wait = WindowSystem::Get().FindWindowW(L"TesselClient", L"WaitDlg");
+    if (wait == nullptr) return;
+    if (++idle == 1) {
+      owner_disabled = !owner_.IsWindowEnabled();
+      backend->GetWindowState(wait, &state);
+      // The picture turns on the toolkit's fast timer, which runs on the steady clock.
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      return;
+    }
+    if (idle == 2) {
+      backend->SaveFrame(wait, test_support::ArtefactPath("wait_dialog.png"));
+      rig_.worker.Cycle();
+    }
   });
   EXPECT_TRUE(RunTaskWithWaitDialog(rig_.queue, TASK_SEND_KEYS, owner_.GetSafeHwnd(), true));
   EXPECT_TRUE(dialog_known_when_task_ran);
