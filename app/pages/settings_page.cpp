@@ -151,6 +151,9 @@ std::vector<PageRoute> SettingsPage::Routes() const {
 
 bool SettingsPage::OnNotify(unsigned id, unsigned code, WPARAM wParam, LPARAM) {
   const int index = static_cast<int>(wParam);
+  // A pick reports the item's index; one the combo does not have changes nothing.
+  auto* combo = dynamic_cast<MComboBox*>(dialog_ ? dialog_->GetControl(id) : nullptr);
+  if (combo && (index < 0 || index >= combo->GetItemCount())) return true;
   switch (id) {
     case kSettingsLanguage:
       rules_.OnLanguageChosen(static_cast<int>(language_->GetItemData(index)));

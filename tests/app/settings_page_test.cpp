@@ -130,6 +130,14 @@ TEST_F(SettingsPageTest, LanguagePickRewritesTheTextsAndIsStored) {
   backend->SaveFrame(host_.GetSafeHwnd(), test_support::ArtefactPath("settings_page_ru.png"));
   language->OnListPick(1);
   EXPECT_EQ(Text(kSettingsLanguageLabel), L"Language");
+
+  // A report of an item the combo does not have changes nothing.
+  language->OnListPick(2);
+  for (WPARAM bad : {WPARAM(4), WPARAM(-1)}) {
+    EXPECT_TRUE(page_.OnNotify(kSettingsLanguage, FSN_CLICK, bad, 0));
+    EXPECT_EQ(CurrentLanguage.load(), 1049);
+    EXPECT_TRUE(page_.OnNotify(kSettingsSleep, FSN_CLICK, bad, 0));
+  }
 }
 
 TEST_F(SettingsPageTest, AutostartBoxClicksWriteAndRemoveTheEntry) {
