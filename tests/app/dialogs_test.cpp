@@ -1,6 +1,7 @@
 // The program's dialogs on the headless back end: the message box's results, the close
 // behaviour dialog's choices, and the wait dialog closing when its task ends or the keyboard
 // is pulled. Modal loops are driven from the back end's idle hook.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,6 +24,15 @@
 #include "tessel/controls/mtext.h"
 
 namespace {
+
+// The window's state without its frame picture (GetWindowState hands back a new reference).
+HeadlessBackend::WindowState StateOf(HeadlessBackend& backend, HWND window) {
+  HeadlessBackend::WindowState state;
+  backend.GetWindowState(window, &state);
+  if (state.frame != nullptr) cairo_surface_destroy(state.frame);
+  state.frame = nullptr;
+  return state;
+}
 
 // Stands for the main window that owns the dialogs.
 class OwnerWindow : public MDialog {};
@@ -87,7 +97,7 @@ TEST_F(DialogsTest, MessageBoxAnswersOneOnlyForItsFirstButton) {
     HeadlessBackend::WindowState state;
     WhenShown(L"MessageBox", [&](HWND box) {
       owner_disabled = !owner_.IsWindowEnabled();
-      backend->GetWindowState(box, &state);
+      state = StateOf(*backend, box);
       if (std::string(c.name) == "two buttons, first")
         backend->SaveFrame(box, test_support::ArtefactPath("message_box_two_buttons.png"));
       c.act(*backend, box);
@@ -193,7 +203,7 @@ TEST_F(WaitDialogTest, ClosesWhenItsTaskEndsAndWasKnownBeforeTheTaskRan) {
     if (wait == nullptr) return;
     if (++idle == 1) {
       owner_disabled = !owner_.IsWindowEnabled();
-      backend->GetWindowState(wait, &state);
+      state = StateOf(*backend, wait);
       // The picture turns on the toolkit's fast timer, which runs on the steady clock.
       std::this_thread::sleep_for(std::chrono::milliseconds(120));
       return;
