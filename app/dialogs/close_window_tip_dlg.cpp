@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/dialogs/dialog_style.h"
+#include "app/dialogs/dialog_support.h"
 #include "app/settings/exit_mode.h"
 #include "tessel/controls/cradio_button.h"
 #include "tessel/controls/mbutton.h"

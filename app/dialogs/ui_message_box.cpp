@@ -3,7 +3,7 @@
 #include <future>
 #include <memory>
 
-#include "app/dialogs/dialog_style.h"
+#include "app/dialogs/dialog_support.h"
 #include "tessel/controls/mbutton.h"
 #include "tessel/controls/mtext.h"
 #include "tessel/core/backend/window_system.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/wait_dlg.h"
 
-#include "app/dialogs/dialog_style.h"
+#include "app/dialogs/dialog_support.h"
 #include "tessel/controls/cgif_picture.h"
 #include "tessel/core/backend/window_system.h"
 

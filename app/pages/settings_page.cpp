@@ -1,6 +1,6 @@
 #include "app/pages/settings_page.h"
 
-#include "app/dialogs/dialog_style.h"
+#include "app/dialogs/dialog_support.h"
 #include "app/dialogs/ui_message_box.h"
 #include "app/dialogs/wait_dlg.h"
 #include "app/settings/language_choice.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/dialog_style.h"
+#include "app/dialogs/dialog_support.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the program's small dialogs share: their window style and the language texts.
+// What the program's small dialogs share: their window style, the language texts and the
+// keeping of finished dialogs.
 #include <cstdint>
 #include <string>
 
