@@ -11,6 +11,7 @@
 #include "app/pages/settings_page.h"
 #include "app/worker_task_queue.h"
 #include "base/text_utf.h"
+#include "bench/silent_view.h"
 #include "device/device_monitor.h"
 #include "device/keyboard_hid.h"
 #include "platform/folders.h"
@@ -24,18 +25,6 @@
 #include "tessel/core/mdialog.h"
 
 namespace {
-
-class NoConnectionView : public ConnectionView {
- public:
-  void ShowConnection(ConnectionKind) override {}
-  void ShowDeviceTitle(bool) override {}
-  void ShowPages(bool) override {}
-  void LayOutPagesFor(int) override {}
-  void ShowPresentModels(const std::vector<int>&) override {}
-  void ShowBattery(int) override {}
-  void ShowDeviceBusy(bool) override {}
-  bool LightingPageShown() const override { return false; }
-};
 
 class Host : public MDialog {
  public:
@@ -63,7 +52,7 @@ void BM_SettingsPageLanguageSwitch(benchmark::State& state) {
     EnsureDirectory(GetDataFolder() + L"db");
     store.OpenForModel(GetDataFolder(), L"bench");
     KeyboardHid hid;
-    NoConnectionView view;
+    SilentView view;
     DeviceMonitor monitor(hid, view, [](MonitorFollowUp) {});
     WorkerTaskQueue queue;
     Host host;

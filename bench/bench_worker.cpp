@@ -25,23 +25,12 @@
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "base/text_utf.h"
+#include "bench/silent_view.h"
 #include "device/description_loader.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
 
 namespace {
-
-class SilentView : public ConnectionView {
- public:
-  void ShowConnection(ConnectionKind) override {}
-  void ShowDeviceTitle(bool) override {}
-  void ShowPages(bool) override {}
-  void LayOutPagesFor(int) override {}
-  void ShowPresentModels(const std::vector<int>&) override {}
-  void ShowBattery(int) override {}
-  void ShowDeviceBusy(bool) override {}
-  bool LightingPageShown() const override { return false; }
-};
 
 // The worker, with a note of its own thread so that its CPU clock can be read.
 class MeasuredWorker : public KeyboardWorker {
