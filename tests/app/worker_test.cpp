@@ -144,7 +144,7 @@ TEST(KeyboardWorker, CodesWithoutRoutineAreRemovedWithoutEffect) {
     WorkerRig rig;
     if (connected) rig.ConnectCable();
     rig.tasks.Register(TASK_SEND_LIGHT, [] {});
-    for (int code : {int{TASK_SWITCH_DEVICE}, 11, 13, 0, 99}) {
+    for (int code : {11, 13, 0, 99}) {
       SCOPED_TRACE(code);
       EXPECT_FALSE(rig.tasks.Register(code, [] { FAIL(); }));
       const size_t logged = rig.view.log.size();
@@ -271,7 +271,7 @@ TEST(TaskTable, RoutinesAreRegisteredForKnownCodesOnly) {
   EXPECT_TRUE(table.Register(TASK_SEND_LIGHT, nullptr));
   EXPECT_FALSE(table.HasRoutine(TASK_SEND_LIGHT));
   for (int code = 1; code <= 19; ++code) {
-    bool slot = code != TASK_SWITCH_DEVICE && code != 11 && code != 13;
+    bool slot = code != 11 && code != 13;
     EXPECT_EQ(TaskTable::Known(code), slot) << code;
   }
 }
