@@ -86,6 +86,14 @@ std::optional<int> DeviceMonitor::BatteryLevel() const {
 // ---------------------------------------------------------------------------------------
 // Notifications
 
+bool DeviceMonitor::IsConfiguredInterface(const std::wstring& path) const {
+  const std::wstring upper = UpperCase(path);
+  if (upper.find(kHidOverGattServiceId) != std::wstring::npos) return false;
+  std::lock_guard guard(lock_);
+  return std::any_of(identities_.begin(), identities_.end(),
+                     [&](const DeviceModeEntry& entry) { return PathMatches(upper, entry); });
+}
+
 void DeviceMonitor::OnDeviceChange(DeviceChange event, const std::wstring& path) {
   const std::wstring upper = UpperCase(path);
   // Bluetooth LE keyboards (HID over GATT) are not ours to configure.

@@ -65,6 +65,9 @@ class DeviceMonitor {
 
   // A HID interface arrived or left; path is its interface path text.
   void OnDeviceChange(DeviceChange event, const std::wstring& path);
+  // Whether the interface path belongs to a configured identity (Bluetooth LE keyboards
+  // never do).
+  bool IsConfiguredInterface(const std::wstring& path) const;
 
   // The refresh that arrivals and removals ask for (and the start-up's discovery): the
   // rescan, then the connection update.
