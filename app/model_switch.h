@@ -26,6 +26,10 @@
 #include "device/device_monitor.h"
 #include "device/monitor_follow_up.h"
 
+// Texts of the refusal (language file ids): the message names the layout file ("%s").
+inline constexpr int kTextLayoutRefused = 1004;
+inline constexpr int kTextLayoutRefusedTitle = 1005;
+
 // The window's side of a switch. StopLivePreview comes from the worker; the other calls run
 // on the UI thread.
 class ModelSwitchView {
@@ -34,7 +38,8 @@ class ModelSwitchView {
 
   // The live music or screen colours on the keyboard picture stop before the model changes.
   virtual void StopLivePreview() = 0;
-  // The switch was refused: the model's layout file could not be read (its path).
+  // The switch was refused: the model's layout file could not be read (its path; empty
+  // when the model is not listed at all). Shown with kTextLayoutRefused.
   virtual void ShowLayoutRefused(const std::wstring& layoutPath) = 0;
   // The pages start over on this profile and layer of the new model's database.
   virtual void ResetPageState(int profile, int layer) = 0;

@@ -5,6 +5,7 @@
 // loading recorded with the database it read.
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,10 @@ struct SwitchRig : WorkerRig {
   std::mutex loadsLock;
   std::vector<std::string> pageLoads;  // the database each page loading read
 
-  // programFolder: where config.xml and layouts/ lie (the shipped ones by default).
-  explicit SwitchRig(const std::string& programFolder = VANTOR_SOURCE_DIR "/data")
+  // programFolder: where config.xml and layouts/ lie (the shipped ones by default);
+  // requested: the model asked for at start (VANTOR_EMULATE).
+  explicit SwitchRig(const std::string& programFolder = VANTOR_SOURCE_DIR "/data",
+                     std::optional<int> requested = std::nullopt)
       : loader(model, WideFromUtf8(programFolder), &observer) {
     std::filesystem::create_directories(data.path() + "/db");
     modelSwitch.RegisterTask(tasks);
@@ -85,7 +88,7 @@ struct SwitchRig : WorkerRig {
       std::lock_guard guard(loadsLock);
       pageLoads.push_back(store.Path());
     });
-    loader.LoadDeviceList();
+    loader.LoadDeviceList(requested);
     monitor.SetDeviceType(model.device_type);
   }
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "protocol/commands_framed.h"
+#include "emulator/emulate_request.h"
 #include "switch_rig.h"
 
 namespace {
@@ -156,6 +156,22 @@ TEST(ModelSwitch, FourQuickRequestsDuringASendRunTheLastOnceTheSendHasEnded) {
             (std::vector<std::string>{"stop preview", "pages 1/0", "layout 101"}));
   EXPECT_EQ(rig.store.Path(), rig.DatabaseOf(kK1));
   EXPECT_EQ(rig.LastPageLoad(), rig.DatabaseOf(kK1));
+}
+
+TEST(ModelSwitch, TheSimulatedKeyboardAskedForAtStartIsSelectedItself) {
+  const std::optional<EmulateRequest> request = ParseEmulateRequest("201");
+  ASSERT_TRUE(request);
+  SwitchRig rig(VANTOR_SOURCE_DIR "/data", request->deviceType);
+  EXPECT_EQ(rig.model.device_type, 201);
+  EXPECT_EQ(rig.store.Path(), rig.DatabaseOf(kK2));
+  rig.Plug(301, SimConnection::Cable);
+  rig.Plug(request->deviceType, SimConnection::Cable);
+  rig.queue.Append(TASK_STARTUP);
+  rig.Drain();
+  // Not a switch: the K2 was selected from the start, and answers.
+  EXPECT_TRUE(rig.switchView.Log().empty());
+  EXPECT_EQ(rig.hid.DeviceTypeFilter(), 201);
+  EXPECT_EQ(rig.pageLoads, std::vector<std::string>{rig.DatabaseOf(kK2)});
 }
 
 TEST(ModelSwitch, AClickBackToTheSelectedModelCancelsAWaitingSwitch) {
