@@ -2,8 +2,8 @@
 
 #include "app/task_codes.h"
 
-ModelSwitch::ModelSwitch(WorkerTaskQueue& queue, DeviceMonitor& monitor,
-                         DescriptionLoader& loader, ModelSwitchView& view, UiCall onUiThread)
+ModelSwitch::ModelSwitch(WorkerTaskQueue& queue, DeviceMonitor& monitor, DescriptionLoader& loader,
+                         ModelSwitchView& view, UiCall onUiThread)
     : queue_(queue),
       monitor_(monitor),
       loader_(loader),

@@ -75,7 +75,7 @@ class SimulatedKeyboardOffer {
   std::shared_ptr<SimulatedBus> bus_;
   BusHotplugSource hotplug_;
 
-  mutable std::mutex lock_;  // held through Start and Stop
+  mutable std::mutex lock_;                   // held through Start and Stop
   std::shared_ptr<EmulatorBackend> backend_;  // installed on the first Start
   std::shared_ptr<SimulatedDevice> device_;   // the plugged keyboard, null when none
 };

@@ -55,8 +55,7 @@ std::wstring DescriptionLoader::LayoutPath(const std::wstring& layoutName) const
   return folder_ + L"/layouts/" + layoutName + L".xml";
 }
 
-int StartupDeviceType(const std::vector<DeviceModeEntry>& keyboards,
-                      std::optional<int> requested) {
+int StartupDeviceType(const std::vector<DeviceModeEntry>& keyboards, std::optional<int> requested) {
   if (requested && FindKeyboard(keyboards, *requested)) return *requested;
   if (FindKeyboard(keyboards, kPreferredStartupDeviceType)) return kPreferredStartupDeviceType;
   return keyboards.empty() ? 0 : keyboards.front().device_type;
@@ -147,7 +146,8 @@ bool DescriptionLoader::LoadLayout(int device_type) {
   // must not leave the old model's keys under the new type and database.
   XmlDocument doc;
   if (!IsPlainFileName(keyboard.deviceInfo) ||
-      !LoadWellFormedXml(doc, LayoutPath(keyboard.deviceInfo)) || !doc.FindElement(L"device.info")) {
+      !LoadWellFormedXml(doc, LayoutPath(keyboard.deviceInfo)) ||
+      !doc.FindElement(L"device.info")) {
     failed_layout_path_ = LayoutPath(keyboard.deviceInfo);
     return false;
   }

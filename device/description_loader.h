@@ -68,8 +68,7 @@ inline constexpr int kPreferredStartupDeviceType = 301;
 int StartupDeviceType(const std::vector<DeviceModeEntry>& keyboards,
                       std::optional<int> requested = std::nullopt);
 // The keyboard entry of config.xml of this device_type (the first one); null when none.
-const DeviceModeEntry* FindKeyboard(const std::vector<DeviceModeEntry>& keyboards,
-                                    int device_type);
+const DeviceModeEntry* FindKeyboard(const std::vector<DeviceModeEntry>& keyboards, int device_type);
 
 // Loads an XML file and answers whether it read and parsed well-formed.
 bool LoadWellFormedXml(XmlDocument& doc, const std::wstring& path);

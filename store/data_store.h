@@ -61,14 +61,14 @@ class DataStore {
   void SetDatabaseFolder(DatabaseFolder folder);
   DatabaseFolder GetDatabaseFolder() const;
   // Opens the model's file in the chosen folder, or creates it with the schema when it does
-  // not exist. The `db` folder must exist; `db-simulated` is made (private) when missing. Stores and returns the result in the open flag. Refuses model
-  // names that are empty or contain a path separator, and never follows a symbolic link
-  // at the file's path. An existing file must pass SQLite's quick check (a file with a
-  // sound header and damaged pages is refused as damaged) and gets the tables it lacks;
-  // a connection already open to the file is reused once its schema is verified. A new
-  // file is created 0600 (its journals follow its mode); one whose creation fails (full
-  // disk) is removed again, so a later open starts afresh. LastOpenProblem() says why an
-  // open failed.
+  // not exist. The `db` folder must exist; `db-simulated` is made (private) when missing. Stores
+  // and returns the result in the open flag. Refuses model names that are empty or contain a path
+  // separator, and never follows a symbolic link at the file's path. An existing file must pass
+  // SQLite's quick check (a file with a sound header and damaged pages is refused as damaged) and
+  // gets the tables it lacks; a connection already open to the file is reused once its schema is
+  // verified. A new file is created 0600 (its journals follow its mode); one whose creation fails
+  // (full disk) is removed again, so a later open starts afresh. LastOpenProblem() says why an open
+  // failed.
   bool OpenForModel(const std::wstring& data_folder, const std::wstring& model_name);
   // The same under GetDataFolder().
   bool OpenForModel(const std::wstring& model_name);
@@ -86,8 +86,7 @@ class DataStore {
   // Sets the model's file aside as "<file>.damaged" ("<file>.damaged-2", ... when that
   // name is taken), its journals with it, closing the connection first when it is that
   // file; nothing is deleted. Answers the new path (UTF-8), empty when nothing was moved.
-  std::string SetAsideDatabaseFile(const std::wstring& data_folder,
-                                   const std::wstring& model_name);
+  std::string SetAsideDatabaseFile(const std::wstring& data_folder, const std::wstring& model_name);
   // Reset to factory state: close, delete the file, open it again (a fresh, empty file).
   bool ResetDatabase(const std::wstring& data_folder, const std::wstring& model_name);
 

@@ -22,16 +22,15 @@ struct CaptionView : SimulatedKeyboardView {
 struct OfferRig : SwitchRig {
   ImmediatePoster poster;
   CaptionView caption;
-  SimulatedKeyboardOffer offer{
-      hid,
-      monitor,
-      store,
-      [this] { store.OpenForModel(dataFolder, model.modelName); },
-      caption,
-      poster,
-      [this](DeviceChange event, const std::wstring& path) {
-        monitor.OnDeviceChange(event, path);
-      }};
+  SimulatedKeyboardOffer offer{hid,
+                               monitor,
+                               store,
+                               [this] { store.OpenForModel(dataFolder, model.modelName); },
+                               caption,
+                               poster,
+                               [this](DeviceChange event, const std::wstring& path) {
+                                 monitor.OnDeviceChange(event, path);
+                               }};
   // The real hot-plug source: through the offer to the monitor.
   BusHotplugSource realHotplug{bus};
 

@@ -14,16 +14,9 @@
 
 namespace {
 
-const std::wstring kK3 = L"Vantor K3 Full";    // 301
-const std::wstring kK2 = L"Vantor K2 TKL";     // 201
+const std::wstring kK3 = L"Vantor K3 Full";     // 301
+const std::wstring kK2 = L"Vantor K2 TKL";      // 201
 const std::wstring kK1 = L"Vantor K1 Compact";  // 101
-
-template <typename Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 10000 && !pred(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return pred();
-}
 
 TEST(ModelSwitch, AClickSwitchesDatabaseFilterPollFamilyAndPages) {
   SwitchRig rig;

@@ -32,8 +32,7 @@ TEST(TaskRemoval, ACodeWithoutRoutineIsNamedOnOneLine) {
       {TASK_SEND_LIGHT, "vantor: task code 9 (TASK_SEND_LIGHT) has no routine; removed\n"},
       {TASK_CHECK_SOFTWARE, "vantor: task code 14 (TASK_CHECK_SOFTWARE) has no routine; removed\n"},
       // Its routine comes with the model switch; a program without one says so.
-      {TASK_SWITCH_DEVICE,
-       "vantor: task code 4 (TASK_SWITCH_DEVICE) has no routine; removed\n"},
+      {TASK_SWITCH_DEVICE, "vantor: task code 4 (TASK_SWITCH_DEVICE) has no routine; removed\n"},
       {TASK_SEND_KEYS, ""},  // registered below
   };
   for (bool connected : {false, true}) {

@@ -175,9 +175,8 @@ TEST_F(UiThreadViewsTest, RunAndWaitRunsOnTheUiThreadAndAGivenUpCallNeverRuns) {
   // reaches it later.
   std::atomic<bool> stopping{false};
   bool ran = false;
-  std::thread givingUp([&] {
-    result = views.RunAndWait([&] { ran = true; }, [&] { return stopping.load(); });
-  });
+  std::thread givingUp(
+      [&] { result = views.RunAndWait([&] { ran = true; }, [&] { return stopping.load(); }); });
   stopping = true;
   givingUp.join();
   EXPECT_FALSE(result);

@@ -27,14 +27,6 @@ LightParams Light(int brightness) {
   return light;
 }
 
-// Waits (up to a generous limit) for a condition another thread makes true.
-template <typename Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 10000 && !pred(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return pred();
-}
-
 TEST(KeyboardWorker, BrightnessChangedThreeTimesDuringASendEndsWithTheLastValue) {
   WorkerRig rig;
   auto cable = rig.ConnectCable();

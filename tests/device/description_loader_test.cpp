@@ -235,8 +235,8 @@ TEST_F(DescriptionLoaderTest, StartupSelectsTheRequestedThenThePreferredThenTheF
   };
   const Case cases[] = {
       {kConfig, std::nullopt, 301, L"Alpha"},
-      {kConfig, 201, 201, L"Beta"},      // the simulated keyboard asked for selects itself
-      {kConfig, 555, 301, L"Alpha"},     // an unlisted request is not selected
+      {kConfig, 201, 201, L"Beta"},   // the simulated keyboard asked for selects itself
+      {kConfig, 555, 301, L"Alpha"},  // an unlisted request is not selected
       {kWithout301, std::nullopt, 101, L"Lonely"},  // no 301: the first keyboard
       {kWithout301, 201, 201, L"Beta"},
   };

@@ -105,8 +105,8 @@ TEST(DeviceMonitor, PlugAndUnplugOnTheBusDriveTheConnectionDisplay) {
 TEST(DeviceMonitor, OnlyAnotherModelConnectedNamesTheFirstOfConfigOrder) {
   MonitorRig rig;  // 301 selected
   struct Step {
-    int plug;                // a cable keyboard plugged before the rescan, 0 for none
-    int other;               // OtherConnectedModel afterwards
+    int plug;   // a cable keyboard plugged before the rescan, 0 for none
+    int other;  // OtherConnectedModel afterwards
   };
   // config.xml lists 301, 201, 101: with 101 and 201 answering, 201 comes first.
   const Step steps[] = {{0, 0}, {101, 101}, {201, 201}, {301, 0}};

@@ -24,8 +24,8 @@ TEST_F(StoreTest, SimulatedRunsKeepTheirDatabasesApartFromTheRealOnes) {
 
   store_.SetDatabaseFolder(DatabaseFolder::kSimulated);
   ASSERT_TRUE(Open());  // db-simulated/ is made on first use, private like db/
-  const std::string simulated = Utf8FromWide(
-      DataStore::DatabasePath(data_, L"K100", DatabaseFolder::kSimulated));
+  const std::string simulated =
+      Utf8FromWide(DataStore::DatabasePath(data_, L"K100", DatabaseFolder::kSimulated));
   EXPECT_EQ(simulated, Utf8FromWide(data_) + "db-simulated/K100_data_v1.db");
   EXPECT_EQ(store_.Path(), simulated);
   EXPECT_EQ(fs::status(Utf8FromWide(data_) + "db-simulated").permissions() & fs::perms::all,
@@ -78,8 +78,7 @@ TEST_F(StoreTest, SettingAsideTheOpenFileClosesItFirst) {
   const std::string kept = store_.SetAsideDatabaseFile(data_, L"K100");
   EXPECT_EQ(kept, FileOf(L"K100") + ".damaged");
   EXPECT_FALSE(store_.IsOpen());
-  EXPECT_EQ(RawQuery(kept, "SELECT count(*) FROM t_profile_data"),
-            std::vector<std::string>{"1"});
+  EXPECT_EQ(RawQuery(kept, "SELECT count(*) FROM t_profile_data"), std::vector<std::string>{"1"});
 }
 
 }  // namespace
