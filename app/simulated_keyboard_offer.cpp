@@ -14,7 +14,7 @@ SimulatedKeyboardOffer::SimulatedKeyboardOffer(KeyboardHid& hid, DeviceMonitor& 
       view_(view),
       poster_(poster),
       deliver_(std::move(deliver)),
-      bus_(std::make_shared<SimulatedBus>(&hid.GetClock())),
+      bus_(std::make_shared<SimulatedBus>(&hid.GetClock(), kOfferedKeyboardNode)),
       hotplug_(bus_) {}
 
 SimulatedKeyboardOffer::~SimulatedKeyboardOffer() { hotplug_.Stop(); }

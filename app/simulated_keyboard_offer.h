@@ -19,6 +19,9 @@
 #include "emulator/simulated_bus.h"
 #include "store/data_store.h"
 
+// The device nodes of the offered keyboard's interfaces ("/dev/simkbd0", ...).
+inline constexpr char kOfferedKeyboardNode[] = "simkbd";
+
 // Texts of the offer (language file ids).
 inline constexpr int kTextTrySimulatedKeyboard = 1010;  // the no-device page's button
 inline constexpr int kTextSimulated = 1011;             // the caption's mark
