@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/model_switch.h"
@@ -47,15 +48,21 @@ class RecordingSwitchView : public ModelSwitchView {
     std::lock_guard guard(lock);
     return log;
   }
+  std::vector<std::thread::id> Threads() const {
+    std::lock_guard guard(lock);
+    return threads;
+  }
 
   mutable std::mutex lock;
   std::vector<std::string> log;
+  std::vector<std::thread::id> threads;  // of each log entry
   std::vector<std::wstring> refused;
 
  private:
   void Log(const std::string& entry) {
     std::lock_guard guard(lock);
     log.push_back(entry);
+    threads.push_back(std::this_thread::get_id());
   }
 };
 
@@ -67,12 +74,14 @@ struct SwitchRig : WorkerRig {
   KeyboardModel model;
   DescriptionLoader loader;
   RecordingSwitchView switchView;
-  // No window thread here: the UI thread's part runs on the caller's thread.
+  // Without a window thread the UI thread's part runs on the caller's thread; a test may
+  // hand it to a UI thread (UiThreadViews::RunAndWait) instead.
+  ModelSwitch::UiCall uiCall = [](const std::function<void()>& call) {
+    call();
+    return true;
+  };
   ModelSwitch modelSwitch{queue, monitor, loader, switchView,
-                          [](const std::function<void()>& call) {
-                            call();
-                            return true;
-                          }};
+                          [this](const std::function<void()>& call) { return uiCall(call); }};
   std::mutex loadsLock;
   std::vector<std::string> pageLoads;  // the database each page loading read
 
