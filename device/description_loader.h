@@ -23,8 +23,8 @@ class DescriptionLoader {
   // (StartupDeviceType: `requested` when listed, else the preferred model, else the first
   // keyboard) and registers for device notifications. A missing or malformed config.xml
   // leaves both lists empty and selects nothing. Should the start-up model's layout not
-  // load, the model is still selected (its database opened) without layout data:
-  // there is no earlier model to keep.
+  // load, the model is still selected (its database opened) without layout data - there is
+  // no earlier model to keep - and FailedLayoutPath names the file.
   void LoadDeviceList(std::optional<int> requested = std::nullopt);
   // Selects the first listed keyboard of this device_type and reads its layout file.
   // The file is read before anything changes: when the type is not listed, or its layout

@@ -291,7 +291,9 @@ TEST_F(DescriptionLoaderTest, BrokenLayoutIsRefusedBeforeAnythingSwitches) {
 
 TEST_F(DescriptionLoaderTest, StartupModelWithABrokenLayoutIsStillSelected) {
   folder.Write("layouts/alpha.xml", "<device.info>");
-  Loader().LoadDeviceList();
+  DescriptionLoader loader = Loader();
+  loader.LoadDeviceList();
+  EXPECT_EQ(loader.FailedLayoutPath(), folder.Path() + L"/layouts/alpha.xml");
   EXPECT_EQ(model.device_type, 301);
   EXPECT_EQ(model.modelName, L"Alpha");
   EXPECT_TRUE(model.keys.empty());
