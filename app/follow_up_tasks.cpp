@@ -12,6 +12,8 @@ std::vector<int> TasksForFollowUp(MonitorFollowUp followUp) {
     case MonitorFollowUp::kConnectedByReceiver: return {TASK_LOAD_PAGES};
     case MonitorFollowUp::kKeyboardUpdateDrive: return {TASK_UPDATE_FIRMWARE};
     case MonitorFollowUp::kReceiverUpdateDrive: return {TASK_UPDATE_DONGLE};
+    // The switch needs its model beside the queue: ModelSwitch::FollowUpSink queues it.
+    case MonitorFollowUp::kOtherModelConnected: return {};
   }
   return {};
 }

@@ -53,8 +53,7 @@ void KeyboardWorker::Cycle() {
   }
   const int code = *front;
   // The code is removed below as ever; one without a routine is removed loudly.
-  if (!tasks_.HasRoutine(code) && !TaskTable::RoutineLessByDesign(code))
-    std::fputs(TaskTable::RemovalLine(code).c_str(), stderr);
+  if (!tasks_.HasRoutine(code)) std::fputs(TaskTable::RemovalLine(code).c_str(), stderr);
   if (TaskRunsWithoutDevice(code)) tasks_.Run(code);
 
   const ConnectionState state = monitor_.State();

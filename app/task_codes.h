@@ -5,7 +5,7 @@ enum TaskCode : int {
   TASK_STARTUP = 1,
   TASK_DEVICE_ARRIVED = 2,  // both 2 and 3 run the device refresh
   TASK_DEVICE_REMOVED = 3,
-  TASK_SWITCH_DEVICE = 4,
+  TASK_SWITCH_DEVICE = 4,  // selects another keyboard model (app/model_switch.h)
   TASK_LOAD_PAGES = 5,
   TASK_SEND_KEYS = 6,
   TASK_CLEAR_DELETED_MACRO = 7,
@@ -24,7 +24,7 @@ enum TaskCode : int {
 // Tasks that run whether or not the keyboard answers.
 inline bool TaskRunsWithoutDevice(int code) {
   return code == TASK_STARTUP || code == TASK_DEVICE_ARRIVED || code == TASK_DEVICE_REMOVED ||
-         (code >= TASK_CHECK_SOFTWARE && code <= TASK_UPDATE_DONGLE);
+         code == TASK_SWITCH_DEVICE || (code >= TASK_CHECK_SOFTWARE && code <= TASK_UPDATE_DONGLE);
 }
 
 // Tasks that talk to the keyboard and need it present with the link up.

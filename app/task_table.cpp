@@ -9,11 +9,11 @@ struct TaskName {
   const char* name;
 };
 
-// TASK_SWITCH_DEVICE has no routine: the code is removed without effect.
 constexpr TaskName kTasks[] = {
     {TASK_STARTUP, "TASK_STARTUP"},
     {TASK_DEVICE_ARRIVED, "TASK_REFRESH_DEVICE"},
     {TASK_DEVICE_REMOVED, "TASK_REFRESH_DEVICE"},
+    {TASK_SWITCH_DEVICE, "TASK_SWITCH_DEVICE"},
     {TASK_LOAD_PAGES, "TASK_LOAD_PAGES"},
     {TASK_SEND_KEYS, "TASK_SEND_KEYS"},
     {TASK_CLEAR_DELETED_MACRO, "TASK_CLEAR_DELETED_MACRO"},
@@ -39,8 +39,6 @@ const char* TaskTable::Name(int code) {
   }
   return "";
 }
-
-bool TaskTable::RoutineLessByDesign(int code) { return code == TASK_SWITCH_DEVICE; }
 
 std::string TaskTable::RemovalLine(int code) {
   std::string line = "vantor: task code " + std::to_string(code);

@@ -1,9 +1,9 @@
 #pragma once
 // The worker's routines by task code. The table knows every code the worker takes (1-19);
 // the subsystems that own a task register its routine (page loading, key upload, lighting,
-// updates, ...). Codes with no routine slot (4, 11, 13, anything unknown) never run: the
-// worker removes them, and says so on stderr for every code without a routine except 4,
-// which has none by design. Registration normally happens before the worker starts, but
+// updates, model switching ...). Codes with no routine slot (11, 13, anything unknown)
+// never run: the worker removes them, and says so on stderr for every code without a
+// routine. Registration normally happens before the worker starts, but
 // the table is safe to change while it runs.
 #include <functional>
 #include <map>
@@ -18,9 +18,6 @@ class TaskTable {
   static bool Known(int code);
   // The code's name ("TASK_SEND_LIGHT"), "" for an unknown code.
   static const char* Name(int code);
-  // Whether the code is meant to have no routine (TASK_SWITCH_DEVICE): its removal is
-  // expected and not worth a word.
-  static bool RoutineLessByDesign(int code);
   // The line that reports the removal of a code without a routine, newline included:
   // "vantor: task code 9 (TASK_SEND_LIGHT) has no routine; removed".
   static std::string RemovalLine(int code);

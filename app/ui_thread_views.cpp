@@ -1,6 +1,8 @@
 #include "app/ui_thread_views.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 struct UiThreadViews::Channel {
@@ -43,6 +45,43 @@ UiThreadViews::~UiThreadViews() {
 }
 
 void UiThreadViews::RefreshAnswers() { channel_->Refresh(); }
+
+bool UiThreadViews::RunAndWait(const std::function<void()>& call,
+                               const std::function<bool()>& giveUp) {
+  struct Waiter {
+    std::mutex lock;  // held while the call runs, so that giving up waits for a running call
+    std::condition_variable finished;
+    bool done = false, ran = false, abandoned = false;
+  };
+  auto waiter = std::make_shared<Waiter>();
+  auto run = [waiter, channel = channel_, call] {
+    std::lock_guard guard(waiter->lock);
+    if (waiter->abandoned) return;  // the caller is gone, and what `call` refers to with it
+    {
+      std::lock_guard channelGuard(channel->lock);
+      if (channel->connection != nullptr) {
+        call();
+        waiter->ran = true;
+      }
+    }
+    waiter->done = true;
+    waiter->finished.notify_all();
+  };
+  if (poster_.OnUiThread()) {
+    run();
+    return waiter->ran;
+  }
+  poster_.Post(std::move(run));
+  std::unique_lock guard(waiter->lock);
+  while (!waiter->done) {
+    if (giveUp && giveUp()) {
+      waiter->abandoned = true;
+      return false;
+    }
+    waiter->finished.wait_for(guard, std::chrono::milliseconds(10));
+  }
+  return waiter->ran;
+}
 
 void UiThreadViews::Deliver(Call call) {
   auto run = [channel = channel_, call = std::move(call)] { channel->Run(call); };

@@ -36,6 +36,13 @@ class UiThreadViews final : public ConnectionView, public ModelLoadObserver {
   // Reads the answers that other threads get from the targets again. UI thread only.
   void RefreshAnswers();
 
+  // Runs `call` on the UI thread (at once when called there) and waits until it returned:
+  // for work whose outcome the caller needs, such as loading another model. While waiting,
+  // `giveUp` is asked about every 10 ms; once it answers true (the worker is being
+  // stopped, perhaps by the UI thread itself) the wait ends and the call will never run.
+  // Answers whether the call ran; false too when the adaptor was destroyed first.
+  bool RunAndWait(const std::function<void()>& call, const std::function<bool()>& giveUp);
+
   // ConnectionView
   void ShowConnection(ConnectionKind kind) override;
   void ShowDeviceTitle(bool connected) override;

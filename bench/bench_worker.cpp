@@ -85,6 +85,7 @@ void RunIdleWorker(benchmark::State& state, bool withKeyboard) {
   KeyboardModel model;
   DescriptionLoader(model, WideFromUtf8(VANTOR_SOURCE_DIR "/data"), nullptr).LoadDeviceList();
   for (const DeviceModeEntry& entry : model.deviceModes) monitor.AddIdentity(entry);
+  monitor.SetDeviceType(model.device_type);  // the model selected at start-up
   if (withKeyboard) PlugShipped(*bus, 301, SimConnection::Cable);
 
   MeasuredWorker worker(queue, tasks, monitor, view);

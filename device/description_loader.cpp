@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kStartupDeviceType = 301;
 constexpr int kPicturePages[] = {kPageKeys, kPageLighting, kPageSettings};
 
 int Dec(const XmlDocument& doc, const wchar_t* name) {
@@ -56,7 +55,21 @@ std::wstring DescriptionLoader::LayoutPath(const std::wstring& layoutName) const
   return folder_ + L"/layouts/" + layoutName + L".xml";
 }
 
-void DescriptionLoader::LoadDeviceList() {
+int StartupDeviceType(const std::vector<DeviceModeEntry>& keyboards, std::optional<int> requested) {
+  if (requested && FindKeyboard(keyboards, *requested)) return *requested;
+  if (FindKeyboard(keyboards, kPreferredStartupDeviceType)) return kPreferredStartupDeviceType;
+  return keyboards.empty() ? 0 : keyboards.front().device_type;
+}
+
+const DeviceModeEntry* FindKeyboard(const std::vector<DeviceModeEntry>& keyboards,
+                                    int device_type) {
+  for (const DeviceModeEntry& kb : keyboards) {
+    if (kb.device_type == device_type) return &kb;
+  }
+  return nullptr;
+}
+
+void DescriptionLoader::LoadDeviceList(std::optional<int> requested) {
   model_.keyboards.clear();
   model_.deviceModes.clear();
 
@@ -71,7 +84,15 @@ void DescriptionLoader::LoadDeviceList() {
     if (doc.FindElement(L"software")) ReadSoftware(doc);
   }
 
-  LoadLayout(kStartupDeviceType);
+  const int startupType = StartupDeviceType(model_.keyboards, requested);
+  if (!LoadLayout(startupType)) {
+    if (const DeviceModeEntry* keyboard = FindKeyboard(model_.keyboards, startupType)) {
+      const DeviceModeEntry selected = *keyboard;  // SelectModel may not change the list
+      model_.firmwareUrl.clear();
+      model_.dongleUrl.clear();
+      SelectModel(selected);
+    }
+  }
   observer_->RegisterDeviceNotifications();
 }
 
@@ -116,27 +137,37 @@ void DescriptionLoader::ReadSoftware(XmlDocument& doc) {
 }
 
 bool DescriptionLoader::LoadLayout(int device_type) {
+  failed_layout_path_.clear();
+  const DeviceModeEntry* found = FindKeyboard(model_.keyboards, device_type);
+  if (found == nullptr) return false;
+  const DeviceModeEntry keyboard = *found;
+
+  // The whole file is read before the selection changes: a layout that cannot be read
+  // must not leave the old model's keys under the new type and database.
+  XmlDocument doc;
+  if (!IsPlainFileName(keyboard.deviceInfo) ||
+      !LoadWellFormedXml(doc, LayoutPath(keyboard.deviceInfo)) ||
+      !doc.FindElement(L"device.info")) {
+    failed_layout_path_ = LayoutPath(keyboard.deviceInfo);
+    return false;
+  }
+
   model_.firmwareUrl.clear();
   model_.dongleUrl.clear();
+  SelectModel(keyboard);
+  ReadLayout(doc);
+  return true;
+}
 
-  model_.layoutName.clear();
-  model_.modelName.clear();
-  for (const DeviceModeEntry& kb : model_.keyboards) {
-    if (kb.device_type == device_type) {
-      model_.layoutName = kb.deviceInfo;
-      model_.modelName = kb.productName;
-      break;
-    }
-  }
-  model_.device_type = device_type;
+void DescriptionLoader::SelectModel(const DeviceModeEntry& keyboard) {
+  model_.layoutName = keyboard.deviceInfo;
+  model_.modelName = keyboard.productName;
+  model_.device_type = keyboard.device_type;
   observer_->OpenModelDatabase(model_.modelName);
-  model_.maxMacroEvents = FamilyOf(device_type).max_macro_events;
+  model_.maxMacroEvents = FamilyOf(keyboard.device_type).max_macro_events;
+}
 
-  XmlDocument doc;
-  if (!IsPlainFileName(model_.layoutName) ||
-      !LoadWellFormedXml(doc, LayoutPath(model_.layoutName)) || !doc.FindElement(L"device.info"))
-    return false;
-
+void DescriptionLoader::ReadLayout(XmlDocument& doc) {
   doc.IntoElement();
   if (doc.FindElement(L"menu")) ReadMenu(doc);
   if (doc.FindElement(L"function")) model_.sleepTimeAvailable = IsOne(doc, L"sleep_time");
@@ -154,7 +185,6 @@ bool DescriptionLoader::LoadLayout(int device_type) {
     }
     doc.OutOfElement();
   }
-  return true;
 }
 
 void DescriptionLoader::ReadMenu(XmlDocument& doc) {

@@ -1,5 +1,6 @@
 #include "device/device_monitor.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "device/interface_path.h"
@@ -67,6 +68,11 @@ int DeviceMonitor::DeviceType() const {
   return device_type_;
 }
 
+int DeviceMonitor::OtherConnectedModel() const {
+  std::lock_guard guard(lock_);
+  return other_connected_model_;
+}
+
 ConnectionState DeviceMonitor::State() const {
   std::lock_guard guard(lock_);
   return state_;
@@ -79,6 +85,14 @@ std::optional<int> DeviceMonitor::BatteryLevel() const {
 
 // ---------------------------------------------------------------------------------------
 // Notifications
+
+bool DeviceMonitor::IsConfiguredInterface(const std::wstring& path) const {
+  const std::wstring upper = UpperCase(path);
+  if (upper.find(kHidOverGattServiceId) != std::wstring::npos) return false;
+  std::lock_guard guard(lock_);
+  return std::any_of(identities_.begin(), identities_.end(),
+                     [&](const DeviceModeEntry& entry) { return PathMatches(upper, entry); });
+}
 
 void DeviceMonitor::OnDeviceChange(DeviceChange event, const std::wstring& path) {
   const std::wstring upper = UpperCase(path);
@@ -150,6 +164,7 @@ void DeviceMonitor::MarkModelsPresent() {
     }
   }
   std::vector<int> presentTypes;
+  int otherModel = 0;
   {
     std::lock_guard guard(lock_);
     // Identities are only ever appended, so the indices still name the same entries.
@@ -158,8 +173,15 @@ void DeviceMonitor::MarkModelsPresent() {
       state_.keyboardPresent = true;
       presentTypes.push_back(identities_[i].device_type);
     }
+    // Only keyboards of other models answer: the first of them (identities keep the order
+    // of config.xml) is the one to switch to.
+    const bool selectedFound =
+        std::find(presentTypes.begin(), presentTypes.end(), device_type_) != presentTypes.end();
+    if (!selectedFound && !presentTypes.empty()) otherModel = presentTypes.front();
+    other_connected_model_ = otherModel;
   }
   view_.ShowPresentModels(presentTypes);
+  if (otherModel != 0) follow_up_(MonitorFollowUp::kOtherModelConnected);
 }
 
 bool DeviceMonitor::ReceiverListed() const {

@@ -26,8 +26,6 @@
 #include "device/monitor_follow_up.h"
 #include "device/update_drives.h"
 
-// The model that LoadDeviceList selects; its interfaces are the ones sends go to.
-inline constexpr int kSelectedDeviceType = 301;
 // The status request goes out at most this often.
 inline constexpr int kStatusPollIntervalMs = 5000;
 
@@ -53,9 +51,13 @@ class DeviceMonitor {
   std::vector<DeviceModeEntry> Identities() const;
 
   // The selected model's device_type (the family the status poll speaks, the interfaces
-  // sends go to).
+  // sends go to); 0 until the program selects one (the model LoadDeviceList chose).
   void SetDeviceType(int deviceType);
   int DeviceType() const;
+  // When the last rescan found no connected identity of the selected model but one of
+  // another: that model's device_type (the first in config.xml order); else 0. Reported as
+  // the follow-up kOtherModelConnected.
+  int OtherConnectedModel() const;
 
   ConnectionState State() const;
   // The last battery level shown, nothing before the first one.
@@ -63,6 +65,9 @@ class DeviceMonitor {
 
   // A HID interface arrived or left; path is its interface path text.
   void OnDeviceChange(DeviceChange event, const std::wstring& path);
+  // Whether the interface path belongs to a configured identity (Bluetooth LE keyboards
+  // never do).
+  bool IsConfiguredInterface(const std::wstring& path) const;
 
   // The refresh that arrivals and removals ask for (and the start-up's discovery): the
   // rescan, then the connection update.
@@ -93,7 +98,8 @@ class DeviceMonitor {
   mutable std::mutex lock_;
   std::vector<DeviceModeEntry> identities_;
   ConnectionState state_;
-  int device_type_ = kSelectedDeviceType;
+  int device_type_ = 0;
+  int other_connected_model_ = 0;
   std::optional<int> battery_;
   // Poll-thread only.
   std::optional<int64_t> last_status_request_ms_;

@@ -8,4 +8,7 @@ enum class MonitorFollowUp {
   kConnectedByReceiver,  // the connection update found the keyboard behind the receiver
   kKeyboardUpdateDrive,  // a keyboard waits in update mode
   kReceiverUpdateDrive,  // a receiver waits in update mode
+  // The rescan found no keyboard of the selected model, but one of another model answers
+  // (DeviceMonitor::OtherConnectedModel names it): the program may switch to it.
+  kOtherModelConnected,
 };

@@ -53,14 +53,20 @@ class EmulatedHidDevice final : public HidDevice {
 
 }  // namespace
 
-EmulatorBackend::EmulatorBackend(std::shared_ptr<SimulatedBus> bus)
-    : bus_(bus ? std::move(bus) : std::make_shared<SimulatedBus>()) {}
+EmulatorBackend::EmulatorBackend(std::shared_ptr<SimulatedBus> bus,
+                                 std::shared_ptr<HidBackend> real)
+    : bus_(bus ? std::move(bus) : std::make_shared<SimulatedBus>()), real_(std::move(real)) {}
 
-std::vector<HidDeviceInfo> EmulatorBackend::Enumerate() { return bus_->Enumerate(); }
+std::vector<HidDeviceInfo> EmulatorBackend::Enumerate() {
+  // Real interfaces first: where both offer the model, the real keyboard is the one used.
+  std::vector<HidDeviceInfo> all = real_ ? real_->Enumerate() : std::vector<HidDeviceInfo>{};
+  for (HidDeviceInfo& info : bus_->Enumerate()) all.push_back(std::move(info));
+  return all;
+}
 
 std::unique_ptr<HidDevice> EmulatorBackend::Open(const std::string& path) {
   int interfaceNumber = -1;
   std::shared_ptr<SimulatedDevice> device = bus_->Find(path, &interfaceNumber);
-  if (!device) return nullptr;
+  if (!device) return real_ ? real_->Open(path) : nullptr;
   return std::make_unique<EmulatedHidDevice>(std::move(device), interfaceNumber);
 }

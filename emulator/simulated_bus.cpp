@@ -4,8 +4,10 @@
 
 #include "device/interface_path.h"
 
-SimulatedBus::SimulatedBus(Clock* clock)
-    : clock_(clock ? clock : &SteadyClock::Instance()), journal_(std::make_shared<SimJournal>()) {}
+SimulatedBus::SimulatedBus(Clock* clock, std::string nodeName)
+    : clock_(clock ? clock : &SteadyClock::Instance()),
+      journal_(std::make_shared<SimJournal>()),
+      node_name_(std::move(nodeName)) {}
 
 SimulatedBus::~SimulatedBus() {
   std::lock_guard<std::mutex> guard(lock_);
@@ -21,7 +23,7 @@ void SimulatedBus::Plug(const std::shared_ptr<SimulatedDevice>& device) {
     if (std::find(devices_.begin(), devices_.end(), device) != devices_.end()) return;
     std::vector<std::string> paths;
     for (size_t i = 0; i < device->Identity().interfaces.size(); ++i) {
-      paths.push_back("/dev/simhid" + std::to_string(next_node_++));
+      paths.push_back("/dev/" + node_name_ + std::to_string(next_node_++));
     }
     device->AttachLocked(this, journal_, clock_, paths);
     devices_.push_back(device);

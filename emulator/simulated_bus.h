@@ -21,7 +21,9 @@
 class SimulatedBus {
  public:
   // The clock must outlive the bus; it times the journal, replies and read time-outs.
-  explicit SimulatedBus(Clock* clock = &SteadyClock::Instance());
+  // Interfaces get the device nodes "/dev/<nodeName>0", "/dev/<nodeName>1", ...: two buses
+  // in one program (a simulated keyboard beside simulated "real" devices) need two names.
+  explicit SimulatedBus(Clock* clock = &SteadyClock::Instance(), std::string nodeName = "simhid");
   ~SimulatedBus();
   SimulatedBus(const SimulatedBus&) = delete;
   SimulatedBus& operator=(const SimulatedBus&) = delete;
@@ -61,6 +63,7 @@ class SimulatedBus {
   std::shared_ptr<SimJournal> journal_;
   mutable std::mutex lock_;
   std::vector<std::shared_ptr<SimulatedDevice>> devices_;
+  std::string node_name_;
   int next_node_ = 0;
   std::mutex listener_lock_;
   std::condition_variable delivered_;  // a call to a listener returned

@@ -50,10 +50,25 @@ DataStore::~DataStore() {
   CloseLocked();
 }
 
-std::wstring DataStore::DatabasePath(const std::wstring& data_folder, const std::wstring& model) {
+std::wstring DataStore::DatabasePath(const std::wstring& data_folder, const std::wstring& model,
+                                     DatabaseFolder folder) {
   std::wstring path = data_folder;
   if (!path.empty() && path.back() != L'/') path.push_back(L'/');
-  return path + L"db/" + model + L"_data_v1.db";
+  return path + FolderName(folder) + L"/" + model + L"_data_v1.db";
+}
+
+const wchar_t* DataStore::FolderName(DatabaseFolder folder) {
+  return folder == DatabaseFolder::kSimulated ? L"db-simulated" : L"db";
+}
+
+void DataStore::SetDatabaseFolder(DatabaseFolder folder) {
+  std::lock_guard<std::mutex> guard(lock_);
+  folder_ = folder;
+}
+
+DatabaseFolder DataStore::GetDatabaseFolder() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return folder_;
 }
 
 bool DataStore::OpenForModel(const std::wstring& model_name) {
@@ -70,7 +85,13 @@ bool DataStore::OpenForModel(const std::wstring& data_folder, const std::wstring
     problem_ = StoreOpenProblem::kRefused;
     return false;
   }
-  path_ = Utf8FromWide(DatabasePath(data_folder, model_name));
+  // The simulated keyboard's folder is ours to make; db/ is made at start-up.
+  if (folder_ == DatabaseFolder::kSimulated) {
+    std::wstring folder = data_folder;
+    if (folder.back() != L'/') folder.push_back(L'/');
+    EnsureDirectory(folder + FolderName(folder_));
+  }
+  path_ = Utf8FromWide(DatabasePath(data_folder, model_name, folder_));
   open_ = OpenPathLocked();
   return open_;
 }
@@ -228,13 +249,22 @@ void DataStore::CloseLocked() {
 bool DataStore::DeleteDatabaseFile(const std::wstring& data_folder,
                                    const std::wstring& model_name) {
   if (!ValidModelName(model_name)) return false;
-  const std::string path = Utf8FromWide(DatabasePath(data_folder, model_name));
   std::lock_guard<std::mutex> guard(lock_);
+  const std::string path = Utf8FromWide(DatabasePath(data_folder, model_name, folder_));
   // Deleting the file under an open connection would keep writing into a file nobody can
   // reach; close it first.
   if (db_.IsOpen() && open_path_ == path) CloseLocked();
   store_file::RemoveWithJournals(path);
   return store_file::KindOf(path) == store_file::PathKind::kMissing;
+}
+
+std::string DataStore::SetAsideDatabaseFile(const std::wstring& data_folder,
+                                            const std::wstring& model_name) {
+  if (!ValidModelName(model_name)) return {};
+  std::lock_guard<std::mutex> guard(lock_);
+  const std::string path = Utf8FromWide(DatabasePath(data_folder, model_name, folder_));
+  if (db_.IsOpen() && open_path_ == path) CloseLocked();
+  return store_file::MoveAsideWithJournals(path, ".damaged");
 }
 
 bool DataStore::ResetDatabase(const std::wstring& data_folder, const std::wstring& model_name) {

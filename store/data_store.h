@@ -30,6 +30,14 @@ enum class StoreOpenProblem {
   kUnavailable,
 };
 
+// The folder under the data folder that holds the model databases.
+enum class DatabaseFolder {
+  kKeyboards,  // "db": the data of the user's keyboards
+  // "db-simulated": the data of runs with the simulated keyboard, kept apart so that trying
+  // the program never changes what belongs to a real keyboard. Made on first use.
+  kSimulated,
+};
+
 class DataStore {
  public:
   // The store of the process, built on first use (thread-safe) and destroyed at exit.
@@ -43,17 +51,24 @@ class DataStore {
 
   // ---- the database file ----
 
-  // Path of a model's file: data folder + "db/" + model + "_data_v1.db".
-  static std::wstring DatabasePath(const std::wstring& data_folder, const std::wstring& model);
-  // Opens the model's file, or creates it with the schema when it does not exist. The
-  // `db` folder must exist. Stores and returns the result in the open flag. Refuses model
-  // names that are empty or contain a path separator, and never follows a symbolic link
-  // at the file's path. An existing file must pass SQLite's quick check (a file with a
-  // sound header and damaged pages is refused as damaged) and gets the tables it lacks;
-  // a connection already open to the file is reused once its schema is verified. A new
-  // file is created 0600 (its journals follow its mode); one whose creation fails (full
-  // disk) is removed again, so a later open starts afresh. LastOpenProblem() says why an
-  // open failed.
+  // Path of a model's file: data folder + "db/" (or "db-simulated/") + model + "_data_v1.db".
+  static std::wstring DatabasePath(const std::wstring& data_folder, const std::wstring& model,
+                                   DatabaseFolder folder = DatabaseFolder::kKeyboards);
+  // The folder's name under the data folder ("db", "db-simulated").
+  static const wchar_t* FolderName(DatabaseFolder folder);
+  // Chooses the folder that later opens, deletions and resets use (kKeyboards until then).
+  // The connection open now stays as it is until the next open.
+  void SetDatabaseFolder(DatabaseFolder folder);
+  DatabaseFolder GetDatabaseFolder() const;
+  // Opens the model's file in the chosen folder, or creates it with the schema when it does
+  // not exist. The `db` folder must exist; `db-simulated` is made (private) when missing. Stores
+  // and returns the result in the open flag. Refuses model names that are empty or contain a path
+  // separator, and never follows a symbolic link at the file's path. An existing file must pass
+  // SQLite's quick check (a file with a sound header and damaged pages is refused as damaged) and
+  // gets the tables it lacks; a connection already open to the file is reused once its schema is
+  // verified. A new file is created 0600 (its journals follow its mode); one whose creation fails
+  // (full disk) is removed again, so a later open starts afresh. LastOpenProblem() says why an open
+  // failed.
   bool OpenForModel(const std::wstring& data_folder, const std::wstring& model_name);
   // The same under GetDataFolder().
   bool OpenForModel(const std::wstring& model_name);
@@ -68,6 +83,10 @@ class DataStore {
   // Deletes the model's file (and a leftover journal). Closes the connection first when it
   // is that file. True when the file is gone afterwards.
   bool DeleteDatabaseFile(const std::wstring& data_folder, const std::wstring& model_name);
+  // Sets the model's file aside as "<file>.damaged" ("<file>.damaged-2", ... when that
+  // name is taken), its journals with it, closing the connection first when it is that
+  // file; nothing is deleted. Answers the new path (UTF-8), empty when nothing was moved.
+  std::string SetAsideDatabaseFile(const std::wstring& data_folder, const std::wstring& model_name);
   // Reset to factory state: close, delete the file, open it again (a fresh, empty file).
   bool ResetDatabase(const std::wstring& data_folder, const std::wstring& model_name);
 
@@ -170,5 +189,6 @@ class DataStore {
   std::string key_;        // always empty: no encryption
   int32_t model_id_ = 0;
   bool open_ = false;
+  DatabaseFolder folder_ = DatabaseFolder::kKeyboards;
   StoreOpenProblem problem_ = StoreOpenProblem::kNone;
 };

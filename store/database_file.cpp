@@ -1,8 +1,11 @@
 #include "store/database_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace store_file {
 
@@ -31,8 +34,48 @@ void MakePrivate(const std::string& path) {
   close(fd);
 }
 
+namespace {
+
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// rename() that never replaces what is already at `to`.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool NameIsFree(const std::string& path) {
+  if (KindOf(path) != PathKind::kMissing) return false;
+  for (const char* journal : kJournalSuffixes) {
+    if (KindOf(path + journal) != PathKind::kMissing) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void RemoveWithJournals(const std::string& path) {
-  for (const char* suffix : {"-journal", "-wal", "-shm", ""}) unlink((path + suffix).c_str());
+  for (const char* suffix : kJournalSuffixes) unlink((path + suffix).c_str());
+  unlink(path.c_str());
+}
+
+std::string MoveAsideWithJournals(const std::string& path, const std::string& suffix) {
+  if (KindOf(path) != PathKind::kRegular) return {};
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string target = path + suffix + (n == 1 ? "" : "-" + std::to_string(n));
+    if (!NameIsFree(target)) continue;
+    if (!RenameNoReplace(path, target)) {
+      if (errno == EEXIST) continue;  // taken meanwhile
+      return {};
+    }
+    for (const char* journal : kJournalSuffixes) {
+      if (KindOf(path + journal) == PathKind::kRegular) {
+        RenameNoReplace(path + journal, target + journal);
+      }
+    }
+    return target;
+  }
+  return {};
 }
 
 }  // namespace store_file

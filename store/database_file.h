@@ -21,5 +21,10 @@ bool CreatePrivateFile(const std::string& path);
 void MakePrivate(const std::string& path);
 // Removes the file and the journals SQLite may have left beside it.
 void RemoveWithJournals(const std::string& path);
+// Renames the file to path + suffix, or, when something is already there, to the first free
+// name of path + suffix + "-2", "-3", ... (nothing is ever overwritten). Its journals move
+// with it under the new name (a hot journal left behind would be played into the next
+// file made at the path). Answers the new path; empty when the file could not be moved.
+std::string MoveAsideWithJournals(const std::string& path, const std::string& suffix);
 
 }  // namespace store_file

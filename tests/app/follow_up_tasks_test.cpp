@@ -19,6 +19,7 @@ TEST(FollowUpTasks, EachFollowUpQueuesItsTasksInOrder) {
       {MonitorFollowUp::kConnectedByReceiver, {TASK_LOAD_PAGES}},
       {MonitorFollowUp::kKeyboardUpdateDrive, {TASK_UPDATE_FIRMWARE}},
       {MonitorFollowUp::kReceiverUpdateDrive, {TASK_UPDATE_DONGLE}},
+      {MonitorFollowUp::kOtherModelConnected, {}},  // queued with its model by ModelSwitch
   };
   WorkerTaskQueue queue;
   const DeviceMonitor::FollowUpSink sink = QueueFollowUpTasks(queue);

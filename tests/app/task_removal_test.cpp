@@ -1,5 +1,5 @@
 // A queued code the worker has no routine for is removed with one line on stderr that
-// names it; TASK_SWITCH_DEVICE, routine-less by design, and codes that run stay quiet.
+// names it; codes that run stay quiet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,8 @@ TEST(TaskRemoval, ACodeWithoutRoutineIsNamedOnOneLine) {
       {0, "vantor: task code 0 has no routine; removed\n"},
       {TASK_SEND_LIGHT, "vantor: task code 9 (TASK_SEND_LIGHT) has no routine; removed\n"},
       {TASK_CHECK_SOFTWARE, "vantor: task code 14 (TASK_CHECK_SOFTWARE) has no routine; removed\n"},
-      {TASK_SWITCH_DEVICE, ""},
+      // Its routine comes with the model switch; a program without one says so.
+      {TASK_SWITCH_DEVICE, "vantor: task code 4 (TASK_SWITCH_DEVICE) has no routine; removed\n"},
       {TASK_SEND_KEYS, ""},  // registered below
   };
   for (bool connected : {false, true}) {

@@ -3,6 +3,8 @@
 // in order; answers come from the window without the worker waiting for the UI thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -143,6 +145,43 @@ TEST_F(UiThreadViewsTest, CallsStillQueuedWhenTheAdaptorGoesAreDropped) {
   Pump();
   EXPECT_TRUE(window.log.empty());
   EXPECT_EQ(model.ranges, std::make_pair(-1, -1));
+}
+
+TEST_F(UiThreadViewsTest, RunAndWaitRunsOnTheUiThreadAndAGivenUpCallNeverRuns) {
+  UiThreadViews views(poster, window, model);
+  const std::thread::id ui = std::this_thread::get_id();
+  std::thread::id ranOn;
+  EXPECT_TRUE(views.RunAndWait([&] { ranOn = std::this_thread::get_id(); }, nullptr));
+  EXPECT_EQ(ranOn, ui);  // on the UI thread itself: at once
+
+  // From another thread the caller waits until the UI thread has run the call.
+  ranOn = {};
+  std::atomic<bool> answered{false};
+  bool result = false;
+  std::thread caller([&] {
+    result = views.RunAndWait([&] { ranOn = std::this_thread::get_id(); }, [] { return false; });
+    answered = true;
+  });
+  for (int i = 0; i < 10000 && !answered; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  caller.join();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(ranOn, ui);
+
+  // A caller that gives up (its thread is being stopped, perhaps by the UI thread, which
+  // then cannot run the call) returns at once; the call never runs, even when the UI thread
+  // reaches it later.
+  std::atomic<bool> stopping{false};
+  bool ran = false;
+  std::thread givingUp(
+      [&] { result = views.RunAndWait([&] { ran = true; }, [&] { return stopping.load(); }); });
+  stopping = true;
+  givingUp.join();
+  EXPECT_FALSE(result);
+  Pump();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -28,14 +28,6 @@ LightParams Light(int brightness) {
   return light;
 }
 
-// Waits (up to a generous limit) for a condition another thread makes true.
-template <typename Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 10000 && !pred(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return pred();
-}
-
 TEST(KeyboardWorker, BrightnessChangedThreeTimesDuringASendEndsWithTheLastValue) {
   WorkerRig rig;
   auto cable = rig.ConnectCable();
@@ -145,7 +137,7 @@ TEST(KeyboardWorker, CodesWithoutRoutineAreRemovedWithoutEffect) {
     WorkerRig rig;
     if (connected) rig.ConnectCable();
     rig.tasks.Register(TASK_SEND_LIGHT, [] {});
-    for (int code : {int{TASK_SWITCH_DEVICE}, 11, 13, 0, 99}) {
+    for (int code : {11, 13, 0, 99}) {
       SCOPED_TRACE(code);
       EXPECT_FALSE(rig.tasks.Register(code, [] { FAIL(); }));
       const size_t logged = rig.view.log.size();
@@ -272,7 +264,7 @@ TEST(TaskTable, RoutinesAreRegisteredForKnownCodesOnly) {
   EXPECT_TRUE(table.Register(TASK_SEND_LIGHT, nullptr));
   EXPECT_FALSE(table.HasRoutine(TASK_SEND_LIGHT));
   for (int code = 1; code <= 19; ++code) {
-    bool slot = code != TASK_SWITCH_DEVICE && code != 11 && code != 13;
+    bool slot = code != 11 && code != 13;
     EXPECT_EQ(TaskTable::Known(code), slot) << code;
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "description_test_support.h"
 #include "device/description_loader_values.h"
@@ -198,7 +199,7 @@ TEST_F(DescriptionLoaderTest, MacroEventLimitFollowsTheCommandFamily) {
   EXPECT_EQ(model.maxMacroEvents, 60);
   loader.LoadLayout(201);
   EXPECT_EQ(model.maxMacroEvents, 80);  // not left at 60 by the earlier model
-  loader.LoadLayout(399);
+  loader.LoadLayout(301);
   EXPECT_EQ(model.maxMacroEvents, 60);
 }
 
@@ -212,31 +213,91 @@ TEST_F(DescriptionLoaderTest, MissingConfigLeavesNoModels) {
   EXPECT_TRUE(model.deviceModes.empty());
   EXPECT_TRUE(observer.devices.empty());
   EXPECT_TRUE(observer.filters.empty());
-  EXPECT_EQ(model.device_type, 301);
+  // No model to select: no device_type, and no database under an empty name.
+  EXPECT_EQ(model.device_type, 0);
   EXPECT_EQ(model.modelName, L"");
+  EXPECT_TRUE(observer.databases.empty());
   EXPECT_EQ(observer.calls.back(), L"notifications");
 }
 
-TEST_F(DescriptionLoaderTest, BrokenLayoutKeepsThePreviousLayout) {
+TEST_F(DescriptionLoaderTest, StartupSelectsTheRequestedThenThePreferredThenTheFirstKeyboard) {
+  folder.Write("layouts/beta.xml", "<device.info/>");
+  folder.Write("layouts/lonely.xml", "<device.info/>");
+  const char kWithout301[] = R"(<config><device.info>
+      <keyboard name="Lonely" device_type="101" device_info="lonely"/>
+      <keyboard name="Beta" device_type="201" device_info="beta"/>
+    </device.info></config>)";
+  struct Case {
+    const char* config;
+    std::optional<int> requested;
+    int selected;
+    const wchar_t* database;
+  };
+  const Case cases[] = {
+      {kConfig, std::nullopt, 301, L"Alpha"},
+      {kConfig, 201, 201, L"Beta"},   // the simulated keyboard asked for selects itself
+      {kConfig, 555, 301, L"Alpha"},  // an unlisted request is not selected
+      {kWithout301, std::nullopt, 101, L"Lonely"},  // no 301: the first keyboard
+      {kWithout301, 201, 201, L"Beta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.selected << " requested " << c.requested.value_or(0));
+    folder.Write("config.xml", c.config);
+    model = KeyboardModel();
+    observer = RecordingObserver();
+    Loader().LoadDeviceList(c.requested);
+    EXPECT_EQ(model.device_type, c.selected);
+    EXPECT_EQ(StartupDeviceType(model.keyboards, c.requested), c.selected);
+    EXPECT_EQ(observer.databases, std::vector<std::wstring>{c.database});
+  }
+  EXPECT_EQ(StartupDeviceType({}, 301), 0);
+}
+
+TEST_F(DescriptionLoaderTest, BrokenLayoutIsRefusedBeforeAnythingSwitches) {
   DescriptionLoader loader = Loader();
   loader.LoadDeviceList();
   ASSERT_EQ(model.keys.size(), 3u);
+  const KeyboardModel before = model;
 
-  // "Beta" (201) has a malformed layout; "Lonely" (101) has none at all.
+  // "Beta" (201) has a malformed layout; "Lonely" (101) has none at all; 555 is not listed.
   folder.Write("layouts/beta.xml", "<device.info><menu macro=\"1\"><light></device.info>");
-  for (int type : {201, 101}) {
-    SCOPED_TRACE(type);
-    EXPECT_FALSE(loader.LoadLayout(type));
-    EXPECT_EQ(model.device_type, type);
-    EXPECT_EQ(model.firmwareUrl, L"");  // cleared before reading
-    EXPECT_EQ(model.dongleUrl, L"");
+  struct Case {
+    int type;
+    std::wstring failedFile;
+  };
+  const Case cases[] = {{201, folder.Path() + L"/layouts/beta.xml"},
+                        {101, folder.Path() + L"/layouts/lonely.xml"},
+                        {555, L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_FALSE(loader.LoadLayout(c.type));
+    EXPECT_EQ(loader.FailedLayoutPath(), c.failedFile);
+    // The old model stays selected with its own keys, data and database.
+    EXPECT_EQ(model.device_type, 301);
+    EXPECT_EQ(model.modelName, L"Alpha");
+    EXPECT_EQ(model.firmwareUrl, before.firmwareUrl);
+    EXPECT_EQ(model.dongleUrl, before.dongleUrl);
     EXPECT_EQ(model.firmwareVersion, L"7");
     EXPECT_EQ(model.pageFlags, 0x45);
     EXPECT_EQ(model.keys.size(), 3u);
     EXPECT_EQ(model.lightModes.size(), 2u);
     EXPECT_EQ(model.keyMatrix[3][7], 0x04);
+    EXPECT_EQ(model.maxMacroEvents, 60);
   }
-  EXPECT_EQ(observer.databases, (std::vector<std::wstring>{L"Alpha", L"Beta", L"Lonely"}));
+  EXPECT_EQ(observer.databases, (std::vector<std::wstring>{L"Alpha"}));
+  EXPECT_TRUE(loader.LoadLayout(301));
+  EXPECT_EQ(loader.FailedLayoutPath(), L"");
+}
+
+TEST_F(DescriptionLoaderTest, StartupModelWithABrokenLayoutIsStillSelected) {
+  folder.Write("layouts/alpha.xml", "<device.info>");
+  DescriptionLoader loader = Loader();
+  loader.LoadDeviceList();
+  EXPECT_EQ(loader.FailedLayoutPath(), folder.Path() + L"/layouts/alpha.xml");
+  EXPECT_EQ(model.device_type, 301);
+  EXPECT_EQ(model.modelName, L"Alpha");
+  EXPECT_TRUE(model.keys.empty());
+  EXPECT_EQ(observer.databases, (std::vector<std::wstring>{L"Alpha"}));
 }
 
 TEST_F(DescriptionLoaderTest, MissingElementsAreSkippedAndKeepTheirValues) {

@@ -3,6 +3,8 @@
 // follow-ups each reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "emulator/bus_hotplug.h"
 #include "support/monitor_rig.h"
 
@@ -98,6 +100,30 @@ TEST(DeviceMonitor, PlugAndUnplugOnTheBusDriveTheConnectionDisplay) {
   hotplug.Stop();
   rig.Plug(301, SimConnection::Cable);
   EXPECT_TRUE(rig.TakeQueued().empty());
+}
+
+TEST(DeviceMonitor, OnlyAnotherModelConnectedNamesTheFirstOfConfigOrder) {
+  MonitorRig rig;  // 301 selected
+  struct Step {
+    int plug;   // a cable keyboard plugged before the rescan, 0 for none
+    int other;  // OtherConnectedModel afterwards
+  };
+  // config.xml lists 301, 201, 101: with 101 and 201 answering, 201 comes first.
+  const Step steps[] = {{0, 0}, {101, 101}, {201, 201}, {301, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.plug);
+    if (step.plug != 0) rig.Plug(step.plug, SimConnection::Cable);
+    rig.TakeQueued();
+    rig.monitor.RescanTask();
+    EXPECT_EQ(rig.monitor.OtherConnectedModel(), step.other);
+    const FollowUps queued = rig.TakeQueued();
+    EXPECT_EQ(std::count(queued.begin(), queued.end(), MonitorFollowUp::kOtherModelConnected),
+              step.other != 0 ? 1 : 0);
+  }
+  // Selecting the other model: its keyboard answers, nothing more to report.
+  rig.monitor.SetDeviceType(201);
+  rig.monitor.RescanTask();
+  EXPECT_EQ(rig.monitor.OtherConnectedModel(), 0);
 }
 
 TEST(DeviceMonitor, CableIsPreferredWhenTheReceiverIsAlsoPlugged) {

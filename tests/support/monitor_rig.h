@@ -70,12 +70,14 @@ class TrackingBackend : public HidBackend {
   std::map<std::string, int> open_;
 };
 
-// The identities of the shipped config.xml.
-inline std::vector<DeviceModeEntry> ShippedModes() {
+// The shipped config.xml as the loader reads it.
+inline KeyboardModel ShippedDescription() {
   KeyboardModel model;
   DescriptionLoader(model, WideFromUtf8(VANTOR_SOURCE_DIR "/data"), nullptr).LoadDeviceList();
-  return model.deviceModes;
+  return model;
 }
+// The identities of the shipped config.xml.
+inline std::vector<DeviceModeEntry> ShippedModes() { return ShippedDescription().deviceModes; }
 
 struct MonitorRig {
   FakeClock clock;
@@ -91,7 +93,9 @@ struct MonitorRig {
   explicit MonitorRig(bool withIdentities = true) {
     monitor.SetDriveLister([this] { return drives; });
     if (withIdentities) {
-      for (const DeviceModeEntry& entry : ShippedModes()) monitor.AddIdentity(entry);
+      const KeyboardModel shipped = ShippedDescription();
+      for (const DeviceModeEntry& entry : shipped.deviceModes) monitor.AddIdentity(entry);
+      monitor.SetDeviceType(shipped.device_type);  // the model selected at start-up
     }
   }
   virtual ~MonitorRig() = default;

@@ -1,12 +1,22 @@
 #pragma once
 // The worker over the monitor rig: the monitor's follow-ups become tasks in the worker's
 // queue, and the test cycles the worker itself. Shared by the app tests.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
 #include "support/monitor_rig.h"
+
+// Waits (up to a generous limit) for a condition another thread makes true.
+template <typename Pred>
+bool Eventually(Pred pred) {
+  for (int i = 0; i < 10000 && !pred(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return pred();
+}
 
 struct WorkerRig : MonitorRig {
   WorkerTaskQueue queue;
