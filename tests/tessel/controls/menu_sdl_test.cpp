@@ -102,8 +102,10 @@ TEST_F(MenuSdlTest, MenuAtTheCursorIsPickedWithARealClick) {
       hovered = Xdo("mousemove " + to, [&] { return menu.GetItems()[4]->IsHover(); });
     }
     if (!hovered) return false;
-    // The picture: the pointer rests on the last row; check, separator and disabled row.
+    // The picture: the pointer rests on the last row; check, separator and disabled row. The
+    // hover's own repaint may already be on screen, so a whole repaint is asked for.
     const unsigned painted = menu.paint_manager.GetPaintCount();
+    menu.paint_manager.Invalidate();
     if (!PumpUntil([&] { return menu.paint_manager.GetPaintCount() > painted; })) return false;
     const std::string bmp = control_artefacts::ArtefactPath("menu_sdl.bmp");
     EXPECT_TRUE(sdl->SaveWindowSurface(menu.GetSafeHwnd(), bmp.c_str()));
