@@ -2,6 +2,7 @@
 
 #include "base/text_utf.h"
 #include "tessel/controls/mtab_ctrl.h"
+#include "tessel/core/backend/window_system.h"
 #include "tessel/core/mcontrol.h"
 #include "tessel/core/mcontrol_font.h"
 #include "tessel/core/mdialog.h"
@@ -55,9 +56,10 @@ void DescribeControl(MControl* control, std::string& out) {
 }  // namespace
 
 std::string DescribeWindow(MDialog& dialog) {
-  std::string out = "window " + Rect(dialog.GetWindowRect()) + " " +
-                    (dialog.IsWindowVisible() ? "1" : "0") + " " + (dialog.IsIconic() ? "1" : "0") +
-                    "\n";
+  auto flag = [](bool on) { return on ? " 1" : " 0"; };
+  std::string out = "window " + Rect(dialog.GetWindowRect()) + flag(dialog.IsWindowVisible()) +
+                    flag(dialog.IsIconic()) + flag(dialog.IsWindowEnabled()) +
+                    flag(!WindowSystem::Get().GetUpdateRect(dialog.GetSafeHwnd(), nullptr)) + "\n";
   for (MControl* c : dialog.paint_manager.GetAreas()) DescribeControl(c, out);
   for (MControl* c : dialog.paint_manager.GetControls()) DescribeControl(c, out);
   return out;

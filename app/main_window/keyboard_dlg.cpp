@@ -7,6 +7,7 @@
 
 #include "app/main_window_tabs.h"
 #include "app/pages/placeholder_page.h"
+#include "app/pages/skin_name.h"
 #include "app/task_codes.h"
 #include "app/thread_basic.h"
 #include "app/worker_task_queue.h"
@@ -178,7 +179,7 @@ void KeyboardDlg::InitUI(const MRect&) {
   battery_->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
   battery_->SetVisible(0);
   connection_icon_ = add(new MPicture(this, frame_id::kConnectionIcon, MRect()));
-  connection_icon_->SetImage(kCableIcon, 1);
+  connection_icon_->SetImage(SkinFileName(kCableIcon), 1);
   connection_icon_->SetVisible(0);
   close_ = add(new CImageButton(this, frame_id::kClose, MRect()));
   close_->SetImage(L"main_sysbtn_close.png", 4);
@@ -534,7 +535,7 @@ void KeyboardDlg::ApplyLanguage() {
 
 void KeyboardDlg::ShowConnectionIcon(const std::wstring& image) {
   if (connection_icon_ == nullptr) return;
-  if (!image.empty()) connection_icon_->SetImage(image, 1);
+  if (!image.empty()) connection_icon_->SetImage(SkinFileName(image), 1);
   connection_icon_->SetVisible(image.empty() ? 0 : 1);
 }
 

@@ -1,5 +1,6 @@
 #include "app/pages/home_page.h"
 
+#include "app/pages/skin_name.h"
 #include "platform/language_text.h"
 #include "tessel/controls/mbutton.h"
 #include "tessel/controls/mpicture.h"
@@ -44,9 +45,11 @@ void HomePage::Layout(const MRect& area) {
   // Centred in the client area the page belongs to (the page ends one pixel inside it).
   const int w = area.right + 1;
   const int left = (w - 360) / 2;
-  if (picture_) picture_->SetRect(MRect(w / 2 - 40, 170, w / 2 + 40, 250));
+  centre_x_ = w / 2;
+  PlacePicture();
   if (status_) status_->SetRect(MRect(left, 250, left + kListWidth, 278));
-  if (title_) title_->SetRect(MRect(left, 280, left + kListWidth, 318));
+  // The title is wider than the list: the no-keyboard sentence is long in every language.
+  if (title_) title_->SetRect(MRect(w / 2 - 320, 280, w / 2 + 320, 318));
   if (list_) list_->SetRect(MRect(left, 318, left + kListWidth, 580));
   if (try_simulated_) try_simulated_->SetRect(MRect(w / 2 - 110, 340, w / 2 + 110, 380));
 }
@@ -74,20 +77,30 @@ void HomePage::ApplyLanguage() {
 void HomePage::ShowTitleText(int textId) {
   title_text_ = textId;
   if (title_) title_->SetTitle(LoadText(kDialogTexts, textId));
+  PlacePicture();
   RefreshOffer();
 }
 
 void HomePage::ShowStatusText(int textId) {
+  // The line is kept for the pages that will fill it; the frame's connection icon and battery
+  // already say that a keyboard is connected, so it stays out of sight.
   status_text_ = textId;
-  if (!status_) return;
-  status_->SetTitle(textId ? LoadText(kDialogTexts, textId) : L"");
-  status_->SetVisible(textId ? 1 : 0);
+  if (status_) status_->SetTitle(textId ? LoadText(kDialogTexts, textId) : L"");
 }
 
 void HomePage::ShowPicture(const std::wstring& image) {
+  picture_image_ = image;
   if (!picture_) return;
-  if (!image.empty()) picture_->SetImage(image, 1);
-  picture_->SetVisible(image.empty() ? 0 : 1);
+  if (!image.empty()) picture_->SetImage(SkinFileName(image), 1);
+  PlacePicture();
+}
+
+void HomePage::PlacePicture() {
+  if (!picture_) return;
+  // Centred above the title at its own size; only while a keyboard is connected.
+  const MSize size = picture_->GetImageSize();
+  picture_->SetRect(MRect::FromXYWH(centre_x_ - size.cx / 2, 220 - size.cy / 2, size.cx, size.cy));
+  picture_->SetVisible(!picture_image_.empty() && title_text_ != kTextNoKeyboard ? 1 : 0);
 }
 
 void HomePage::AddDevice(const std::wstring& name, int deviceType) {

@@ -54,6 +54,8 @@ class HomePage final : public Page {
   void RefreshOffer();
 
  private:
+  void PlacePicture();
+
   DeviceChosen chosen_;
   SimulatedKeyboardOffer* offer_;
   MText* title_ = nullptr;
@@ -63,4 +65,6 @@ class HomePage final : public Page {
   MButton* try_simulated_ = nullptr;
   int title_text_ = kTextNoKeyboard;
   int status_text_ = 0;
+  std::wstring picture_image_;
+  int centre_x_ = 0;
 };
