@@ -215,6 +215,18 @@ void KeyboardDlg::InitUI(const MRect&) {
   copyright_->SetTextColor(kGreyText);
   copyright_->SetAlignment(1);
 
+  // A press that no control takes (on the background, the caption, the frame's pictures and
+  // texts) drags the window.
+  for (MControl* still :
+       {static_cast<MControl*>(background_), static_cast<MControl*>(caption_picture_),
+        static_cast<MControl*>(logo), static_cast<MControl*>(caption_),
+        static_cast<MControl*>(page_title_), static_cast<MControl*>(page_icon_),
+        static_cast<MControl*>(battery_), static_cast<MControl*>(connection_icon_),
+        static_cast<MControl*>(tab_background_), static_cast<MControl*>(version_),
+        static_cast<MControl*>(copyright_)})
+    still->SetRresponse(0);
+  for (CArea* border : borders_) border->SetRresponse(0);
+  EnableWndDrag(1);
   BuildRoutes();
   ApplyLanguage();
   // The window opens on the home page with the strip hidden.
@@ -328,18 +340,6 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
   const LRESULT result = MDialog::OnWindowMessage(message, wParam, lParam);
   if (message == WM_SIZE || message == WM_SHOWWINDOW) VisibilityChanged();
   return result;
-}
-
-int KeyboardDlg::OnLButtonDown(unsigned, MPoint point) {
-  // A press on an empty part of the window drags it (a control under the pointer takes the
-  // press itself).
-  if (paint_manager.GetHoverControl() != nullptr &&
-      paint_manager.GetHoverControl()->GetControlID() != frame_id::kBackground &&
-      paint_manager.GetHoverControl()->GetControlID() != frame_id::kCaptionPicture)
-    return 0;
-  ReleaseCapture();
-  PostMessageW(WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), MakeLParam(point.x, point.y));
-  return 1;
 }
 
 // ---- Tabs

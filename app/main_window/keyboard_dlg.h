@@ -131,7 +131,6 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   void UISize(const MRect& client) override;
   LRESULT OnMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  int OnLButtonDown(unsigned flags, MPoint point) override;
   void ShowWindow(int command = SW_SHOW) override;
 
   // ---- the entry points ----

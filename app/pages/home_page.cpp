@@ -39,6 +39,7 @@ void HomePage::Build(MDialog&, MTabLayout& layout) {
   try_simulated_->SetImage(L"btn_apply.png", 4);
   try_simulated_->SetVisible(0);
   ApplyLanguage();
+  RefreshOffer();
 }
 
 void HomePage::Layout(const MRect& area) {

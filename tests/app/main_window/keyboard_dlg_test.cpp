@@ -404,6 +404,47 @@ TEST_F(MainWindow, TheFastTimerRunsOnlyWhileSomethingAnimatesOnAShownWindow) {
   EXPECT_EQ(dlg.paint_manager.GetFastTimerId(), 0u);
 }
 
+TEST_F(MainWindow, APressOnAnEmptyPartDragsTheWindowAndOneOnAButtonDoesNot) {
+  KeyboardDlg& dlg = Open();
+  dlg.ShowWindow(SW_SHOW);
+  Pump();
+  auto& ws = WindowSystem::Get();
+  for (MPoint empty :
+       {MPoint(640, 25), MPoint(40, 70), MPoint(40, 705)}) {  // caption, strip, version
+    ws.SendMessageW(hwnd_, WM_LBUTTONDOWN, 1, MakeLParam(empty.x, empty.y));
+    EXPECT_TRUE(ws.IsDragging()) << empty.x << "," << empty.y;
+    ws.PostMessageW(hwnd_, WM_LBUTTONUP, 0, MakeLParam(empty.x, empty.y));  // ends the drag
+    Pump();
+    EXPECT_FALSE(ws.IsDragging());
+  }
+  const MRect close = Find(frame_id::kClose)->GetRect();
+  ws.SendMessageW(hwnd_, WM_LBUTTONDOWN, 1, MakeLParam(close.left + 5, close.top + 5));
+  EXPECT_FALSE(ws.IsDragging());
+}
+
+TEST_F(MainWindow, TheNoKeyboardPageOffersASimulatedKeyboard) {
+  struct Offer final : SimulatedKeyboardOffer {
+    bool Available() const override { return !started; }
+    void Start() override { started = true; }
+    bool started = false;
+  } offer;
+  MainWindowServices s;
+  s.simulated_offer = &offer;
+  KeyboardDlg& dlg = Open(s);
+  EXPECT_TRUE(Shown(kTrySimulatedId));
+  EXPECT_EQ(dynamic_cast<MControlFont*>(Find(kTrySimulatedId))->GetControlTitle(),
+            LoadText(kDialogTexts, kTextTrySimulated));
+  EXPECT_EQ(dlg.OnMessage(kTrySimulatedId, FSN_CLICK, 0, 0), 1);
+  EXPECT_TRUE(offer.started);
+  EXPECT_FALSE(Shown(kTrySimulatedId));  // taken: not offered twice
+  // A keyboard connected: no offer.
+  offer.started = false;
+  dlg.ShowTitleText(kTextSupportedDevices);
+  EXPECT_FALSE(Shown(kTrySimulatedId));
+  dlg.ShowTitleText(kTextNoKeyboard);
+  EXPECT_TRUE(Shown(kTrySimulatedId));
+}
+
 TEST_F(MainWindow, DescribeListsVisibleControlsTabsAndDeviceRowsWithTheirPlaces) {
   KeyboardDlg& dlg = Open();
   dlg.SetDeviceState(model_.device_type, DEVICE_CONNECTED);
