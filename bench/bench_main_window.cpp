@@ -5,14 +5,13 @@
 // again, both in this process on the SDL back end. Medians of 10.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "tessel/core/backend/sdl_backend.h"
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/image.h"
+#include "tests/support/program_socket.h"
 
 namespace {
 
@@ -47,36 +47,8 @@ struct Home {
   std::string path;
 };
 
-std::string Ask(const std::string& socket_path, const std::string& line) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return "";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socket_path.c_str());
-  std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-    const std::string request = line + "\n";
-    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) > 0) {
-      char buffer[4096];
-      for (ssize_t n; (n = recv(fd, buffer, sizeof(buffer), 0)) > 0;)
-        answer.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  close(fd);
-  return answer;
-}
-
 pid_t Spawn(const Home& home, const std::string& emulate) {
-  std::vector<std::string> env = {"HOME=" + home.path,
-                                  "XDG_RUNTIME_DIR=" + home.path + "/run",
-                                  "XDG_CONFIG_HOME=" + home.path + "/config",
-                                  "XDG_DATA_HOME=" + home.path + "/data",
-                                  "LANG=en_US.UTF-8",
-                                  "PATH=/usr/bin:/bin",
-                                  "VANTOR_TEST_COMMANDS=1"};
-  if (!emulate.empty()) env.push_back("VANTOR_EMULATE=" + emulate);
-  for (const char* pass : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
-    if (const char* value = std::getenv(pass)) env.push_back(std::string(pass) + "=" + value);
+  std::vector<std::string> env = test_support::PrivateProgramEnvironment(home.path, emulate);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -106,11 +78,11 @@ void TimeStart(benchmark::State& state, const std::string& emulate,
     const auto limit = start + std::chrono::seconds(20);
     bool done = false;
     while (!done && Clock::now() < limit) {
-      done = ready(Ask(socket_path, "describe"));
+      done = ready(test_support::AskProgram(socket_path, "describe"));
       if (!done) std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    Ask(socket_path, "exit");
+    test_support::AskProgram(socket_path, "exit");
     int status = 0;
     waitpid(pid, &status, 0);
     if (!done) {
@@ -196,22 +168,28 @@ class Window {
   std::unique_ptr<KeyboardDlg> dlg_;
 };
 
-void BM_TabClickToFrame(benchmark::State& state) {
+// Times each change (called with the iteration's number) until its frame is painted.
+void TimeUntilPainted(benchmark::State& state,
+                      const std::function<void(KeyboardDlg&, int)>& change) {
   Window window;
   if (!window.Open()) {
     state.SkipWithError("no SDL display: run under Xvfb (make bench)");
     return;
   }
-  MTabCtrl* tabs = window.Dlg().TabStrip();
-  int next = 2;
+  int i = 0;
   for (auto _ : state) {
     const unsigned paints = window.Dlg().paint_manager.GetPaintCount();
     const auto start = Clock::now();
-    tabs->SetSelectItem(next);  // as the strip's click does
+    change(window.Dlg(), i++);
     window.UntilPainted(paints);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    next = next == 4 ? 1 : next + 1;
   }
+}
+
+void BM_TabClickToFrame(benchmark::State& state) {
+  // Tabs 1-4 in turn, as the strip's click selects them.
+  TimeUntilPainted(state,
+                   [](KeyboardDlg& dlg, int i) { dlg.TabStrip()->SetSelectItem(1 + i % 4); });
 }
 BENCHMARK(BM_TabClickToFrame)
     ->UseManualTime()
@@ -221,21 +199,11 @@ BENCHMARK(BM_TabClickToFrame)
     ->ReportAggregatesOnly(true);
 
 void BM_LanguageSwitch(benchmark::State& state) {
-  Window window;
-  if (!window.Open()) {
-    state.SkipWithError("no SDL display: run under Xvfb (make bench)");
-    return;
-  }
   const int languages[] = {2052, 1041, 1049, 1033};
-  int i = 0;
-  for (auto _ : state) {
-    const unsigned paints = window.Dlg().paint_manager.GetPaintCount();
-    const auto start = Clock::now();
-    CurrentLanguage = languages[i++ % 4];
-    window.Dlg().ApplyLanguage();
-    window.UntilPainted(paints);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-  }
+  TimeUntilPainted(state, [&](KeyboardDlg& dlg, int i) {
+    CurrentLanguage = languages[i % 4];
+    dlg.ApplyLanguage();
+  });
   CurrentLanguage = 1033;
 }
 BENCHMARK(BM_LanguageSwitch)

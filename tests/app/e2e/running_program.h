@@ -6,8 +6,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "support/artefact_dir.h"
+#include "support/program_socket.h"
 #include "support/temp_env.h"
 
 // Last: Xlib defines None and Bool, which GoogleTest uses as names.
@@ -117,17 +116,7 @@ class RunningProgram {
   }
 
   std::vector<std::string> Environment(const std::string& emulate) const {
-    std::vector<std::string> env = {"HOME=" + root_.path(),
-                                    "XDG_RUNTIME_DIR=" + (root_ / "run"),
-                                    "XDG_CONFIG_HOME=" + (root_ / "config"),
-                                    "XDG_DATA_HOME=" + (root_ / "data"),
-                                    "LANG=en_US.UTF-8",
-                                    "PATH=/usr/bin:/bin",
-                                    "VANTOR_TEST_COMMANDS=1"};
-    if (!emulate.empty()) env.push_back("VANTOR_EMULATE=" + emulate);
-    for (const char* pass : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
-      if (const char* value = std::getenv(pass)) env.push_back(std::string(pass) + "=" + value);
-    return env;
+    return test_support::PrivateProgramEnvironment(root_.path(), emulate);
   }
 
   // Starts the program; its error output goes to a file of the root folder.
@@ -156,27 +145,7 @@ class RunningProgram {
 
   // Sends one line to the program's socket; its answer ("" when it cannot be reached).
   std::string Command(const std::string& line) const {
-    const std::string path = root_ / "run/Vantor.sock";
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return "";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-      const std::string request = line + "\n";
-      if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(request.size())) {
-        char buffer[4096];
-        for (;;) {
-          const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-          if (n <= 0) break;
-          answer.append(buffer, static_cast<size_t>(n));
-        }
-      }
-    }
-    close(fd);
-    return answer;
+    return test_support::AskProgram(root_ / "run/Vantor.sock", line);
   }
 
   Description Describe() const { return Parse(Command("describe")); }
