@@ -101,6 +101,14 @@ KeyboardDlg::~KeyboardDlg() {
   if (hwnd_ != nullptr) DestroyWindow();
 }
 
+bool KeyboardDlg::SetPageMessageHook(UINT message, std::function<LRESULT(WPARAM, LPARAM)> hook) {
+  if (message != kMsgMacroKeyEvent && message != kMsgKeyMenuChoice &&
+      message != kMsgMacroMenuChoice)
+    return false;
+  page_message_hooks_[message] = std::move(hook);
+  return true;
+}
+
 bool KeyboardDlg::SetPage(int itemId, std::unique_ptr<Page> page) {
   if (!page || hwnd_ != nullptr) return false;
   for (Slot& slot : slots_) {
@@ -320,6 +328,18 @@ void KeyboardDlg::BuildMessageTable() {
                                       return 0;
                                     },
                                     true});
+  messages_.Add(WM_DEVICECHANGE, {[this](WPARAM w, LPARAM l) -> LRESULT {
+                                    return services_.device_change ? services_.device_change(w, l)
+                                                                   : 0;
+                                  },
+                                  false});
+  for (UINT message : {kMsgMacroKeyEvent, kMsgKeyMenuChoice, kMsgMacroMenuChoice}) {
+    messages_.Add(message, {[this, message](WPARAM w, LPARAM l) -> LRESULT {
+                              auto hook = page_message_hooks_.find(message);
+                              return hook != page_message_hooks_.end() ? hook->second(w, l) : 0;
+                            },
+                            false});
+  }
   // The desktop's close request (Alt+F4, the window menu) is the close button's click.
   messages_.Add(WM_CLOSE, {[this](WPARAM, LPARAM) -> LRESULT {
                              OnCloseButton();

@@ -12,6 +12,7 @@
 // their own choosing.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,9 @@ struct MainWindowServices {
   // The window's visibility, tab or profile changed: answers read by other threads are
   // refreshed (UiThreadViews::RefreshAnswers).
   std::function<void()> answers_changed;
+  // WM_DEVICECHANGE: an interface arrived or left (wParam the event, lParam points at the
+  // interface path text); its answer is the message's.
+  std::function<LRESULT(WPARAM event, LPARAM path)> device_change;
   // The worker did not stop within the limit: the process must end now, the task cut
   // (default: std::_Exit(0)).
   std::function<void()> end_process_now;
@@ -118,6 +122,10 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   bool SetPage(int itemId, std::unique_ptr<Page> page);
   // The collaborators, for wiring that must wait until they exist (before Create).
   MainWindowServices& Services() { return services_; }
+  // The pages' own window messages: a key forwarded while a macro is recorded
+  // (kMsgMacroKeyEvent), the key and macro context menu choices (kMsgKeyMenuChoice,
+  // kMsgMacroMenuChoice). False for any other message.
+  bool SetPageMessageHook(UINT message, std::function<LRESULT(WPARAM, LPARAM)> hook);
   // Runs when the lighting tab is selected (the lighting page re-sends its mode).
   void SetLightingTabHook(std::function<void()> hook) { lighting_tab_hook_ = std::move(hook); }
 
@@ -217,6 +225,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   WindowMessageTable messages_;
   FastTimerGate fast_timer_;
   std::function<void()> lighting_tab_hook_;
+  std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> page_message_hooks_;
 
   // Pages by slot: home (0), keys (1), macros (2), lighting (3), settings (5).
   struct Slot {

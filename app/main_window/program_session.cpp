@@ -113,6 +113,12 @@ MainWindowServices Session::Services() {
   s.close_database = [] { DataStore::Instance().Close(); };
   s.open_url = [](const std::wstring& url) { OpenWebPage(url); };
   s.website_url = [this] { return model_.websiteUrl; };
+  s.device_change = [this](WPARAM event, LPARAM path) -> LRESULT {
+    if (path == 0) return 0;
+    monitor_->OnDeviceChange(static_cast<DeviceChange>(event),
+                             *reinterpret_cast<const std::wstring*>(path));
+    return 1;
+  };
   s.answers_changed = [this] {
     if (views_) views_->RefreshAnswers();
   };

@@ -17,6 +17,7 @@
 #include "app/task_codes.h"
 #include "app/thread_basic.h"
 #include "app/worker_task_queue.h"
+#include "base/text_utf.h"
 #include "device/description_loader.h"
 #include "platform/language_text.h"
 #include "platform/reg_settings.h"
@@ -384,6 +385,29 @@ TEST_F(MainWindow, TheExitRequestNeedsItsCodeAndLanguageRequestRewritesEveryText
   EXPECT_EQ(WindowSystem::Get().SendMessageW(hwnd_, kMsgExitRequest, 0, 610), 1);
   Pump();
   EXPECT_FALSE(WindowOpen());
+}
+
+TEST_F(MainWindow, PageMessagesAndDeviceChangesReachTheirHooks) {
+  std::vector<std::string> log;
+  MainWindowServices s;
+  s.device_change = [&](WPARAM event, LPARAM path) -> LRESULT {
+    log.push_back("device " + std::to_string(event) + " " +
+                  Utf8FromWide(*reinterpret_cast<const std::wstring*>(path)));
+    return 1;
+  };
+  KeyboardDlg& dlg = Open(s);
+  EXPECT_TRUE(dlg.SetPageMessageHook(kMsgKeyMenuChoice, [&](WPARAM, LPARAM l) -> LRESULT {
+    log.push_back("key menu " + std::to_string(l));
+    return 1;
+  }));
+  EXPECT_FALSE(dlg.SetPageMessageHook(WM_PAINT, [](WPARAM, LPARAM) -> LRESULT { return 1; }));
+  auto& ws = WindowSystem::Get();
+  const std::wstring path = L"VID_3A5C&PID_0301&MI_01#/DEV/HIDRAW3";
+  EXPECT_EQ(ws.SendMessageW(hwnd_, WM_DEVICECHANGE, 0x8000, reinterpret_cast<LPARAM>(&path)), 1);
+  EXPECT_EQ(ws.SendMessageW(hwnd_, kMsgKeyMenuChoice, 0, 607), 1);
+  EXPECT_EQ(ws.SendMessageW(hwnd_, kMsgMacroMenuChoice, 0, 610), 0);  // no page took it yet
+  EXPECT_EQ(log, (std::vector<std::string>{"device 32768 VID_3A5C&PID_0301&MI_01#/DEV/HIDRAW3",
+                                           "key menu 607"}));
 }
 
 TEST_F(MainWindow, TheFastTimerRunsOnlyWhileSomethingAnimatesOnAShownWindow) {
