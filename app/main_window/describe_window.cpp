@@ -1,5 +1,10 @@
 #include "app/main_window/describe_window.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "base/text_utf.h"
 #include "tessel/controls/mtab_ctrl.h"
 #include "tessel/core/backend/window_system.h"
@@ -17,6 +22,16 @@ std::string OneLine(const std::wstring& text) {
   return utf8;
 }
 
+// The control's own class (several share the toolkit's class name).
+std::string ClassOf(const MControl& control) {
+  const char* mangled = typeid(control).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain != nullptr ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+
 std::string Rect(const MRect& r) {
   return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
          " " + std::to_string(r.bottom);
@@ -26,11 +41,10 @@ void DescribeControl(MControl* control, std::string& out) {
   if (control == nullptr || !control->IsVisible()) return;
   const MRect rect = control->GetRect();
   if (!rect.IsEmpty()) {
-    const wchar_t* class_name = control->GetClassNameW();
     std::wstring text;
     if (auto* font = dynamic_cast<MControlFont*>(control)) text = font->GetControlTitle();
-    out += "control " + std::to_string(control->GetControlID()) + " " +
-           OneLine(class_name ? class_name : L"?") + " " + Rect(rect) + " " + OneLine(text) + "\n";
+    out += "control " + std::to_string(control->GetControlID()) + " " + ClassOf(*control) + " " +
+           Rect(rect) + " " + OneLine(text) + "\n";
     if (auto* tabs = dynamic_cast<MTabCtrl*>(control)) {
       for (int i = 0; i < tabs->GetItemCount(); ++i) {
         const TabItemInfo* tab = tabs->GetItemInfo(i);

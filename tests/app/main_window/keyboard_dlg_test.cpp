@@ -387,6 +387,35 @@ TEST_F(MainWindow, TheExitRequestNeedsItsCodeAndLanguageRequestRewritesEveryText
   EXPECT_FALSE(WindowOpen());
 }
 
+TEST_F(MainWindow, CloseAllPopupsClosesTheDialogsAndHidesTheTipAndComboWindows) {
+  KeyboardDlg& dlg = Open();
+  struct Popup {
+    const wchar_t* caption;
+    bool closed;  // else hidden
+  } popups[] = {{L"CloseWindowTipDlg", true}, {L"MessageBox", true},
+                {L"WaitDlg", true},           {L"Menu Window", true},
+                {L"ComboWnd", false},         {L"KeyboardTip Window", false}};
+  std::vector<std::unique_ptr<MDialog>> windows;
+  for (const Popup& p : popups) {
+    windows.push_back(std::make_unique<MDialog>());
+    ASSERT_NE(windows.back()->Create(hwnd_, p.caption, WS_POPUP, 0, MRect(0, 0, 100, 100)),
+              nullptr);
+    windows.back()->ShowWindow(SW_SHOWNOACTIVATE);
+  }
+  dlg.CloseAllPopups();
+  Pump();
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const HWND h = windows[i]->GetSafeHwnd();
+    if (popups[i].closed) {
+      EXPECT_EQ(h, nullptr) << Utf8FromWide(popups[i].caption);
+    } else {
+      ASSERT_NE(h, nullptr) << Utf8FromWide(popups[i].caption);
+      EXPECT_FALSE(WindowSystem::Get().IsWindowVisible(h)) << Utf8FromWide(popups[i].caption);
+    }
+  }
+  EXPECT_TRUE(WindowOpen());
+}
+
 TEST_F(MainWindow, PageMessagesAndDeviceChangesReachTheirHooks) {
   std::vector<std::string> log;
   MainWindowServices s;
