@@ -348,8 +348,10 @@ TEST_F(MainWindow, ExitLetsTheRunningTaskFinishThenClosesKeyboardAndDatabase) {
 }
 
 TEST_F(MainWindow, AWorkerThatDoesNotStopInTimeEndsTheProcess) {
-  // Leaked on purpose: the stop that gave up may still be waiting on it.
-  auto* worker = new StuckWorker;
+  // Freed only once its thread has ended (the destructor waits for that), while the stop that
+  // gave up may still be joining it: that stop touches the object no more by then.
+  auto stuck = std::make_unique<StuckWorker>();
+  StuckWorker* worker = stuck.get();
   MainWindowServices s;
   s.worker = worker;
   s.worker_stop_limit_ms = 50;
