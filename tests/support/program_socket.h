@@ -24,7 +24,9 @@ inline std::vector<std::string> PrivateProgramEnvironment(const std::string& hom
                                   "PATH=/usr/bin:/bin",
                                   "VANTOR_TEST_COMMANDS=1"};
   if (!emulate.empty()) env.push_back("VANTOR_EMULATE=" + emulate);
-  for (const char* pass : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
+  // The display, and the sanitizers' settings of a sanitizer build (their suppressions).
+  for (const char* pass : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "ASAN_OPTIONS",
+                           "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
     if (const char* value = std::getenv(pass)) env.push_back(std::string(pass) + "=" + value);
   return env;
 }
