@@ -185,7 +185,10 @@ std::string Session::TestCommand(const std::string& line) {
     auto answer = std::make_shared<std::promise<std::string>>();
     std::future<std::string> text = answer->get_future();
     WindowSystem::Get().PostTask([this, answer] {
-      answer->set_value(dlg_ && !closing_ ? DescribeWindow(*dlg_) : std::string("closing\n"));
+      // The worker's queue too: a device task about to run disables the window.
+      answer->set_value(dlg_ && !closing_ ? DescribeWindow(*dlg_) + "queue " +
+                                                std::to_string(queue_.Size()) + "\n"
+                                          : std::string("closing\n"));
     });
     if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
     return text.get();

@@ -8,7 +8,8 @@
 // With VANTOR_EMULATE (see ParseEmulateRequest) the HID link talks to a simulated keyboard of
 // the requested model instead of the hardware, and its hot-plug comes from the simulated bus.
 // With VANTOR_TEST_COMMANDS=1 the single-instance socket also answers "describe" (what the
-// window shows, see DescribeWindow) and "sim plug" / "sim unplug" (the simulated keyboard).
+// window shows, see DescribeWindow, then "queue <n>": the worker's tasks not yet done) and
+// "sim plug" / "sim unplug" (the simulated keyboard).
 #include <optional>
 #include <string>
 #include <vector>

@@ -18,8 +18,11 @@ using e2e::RunningProgram;
 constexpr int kSimulatedModel = 301;
 
 bool PanelShown(const Description& d, unsigned panel) { return d.Has("control", panel); }
-// The keyboard's pages are on show and the window takes input (no device task runs).
-bool Connected(const Description& d) { return d.enabled && d.Has("tab", 1) && PanelShown(d, 51); }
+// The keyboard's pages are on show and the window takes input: no device task runs or waits
+// to run (each disables the window while it runs).
+bool Connected(const Description& d) {
+  return d.enabled && d.queued == 0 && d.Has("tab", 1) && PanelShown(d, 51);
+}
 
 class ProgramSdl : public ::testing::Test {
  protected:

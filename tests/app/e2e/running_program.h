@@ -45,6 +45,7 @@ struct Description {
   bool visible = false, minimised = false;
   bool enabled = false;  // a device task in progress disables the window: clicks are ignored
   bool painted = false;  // what it shows has reached the screen
+  int queued = -1;       // the worker's tasks not yet done
   std::vector<Shown> items;
 
   std::optional<Shown> Find(const std::string& kind, int key) const {
@@ -75,6 +76,10 @@ inline Description Parse(const std::string& text) {
       d.visible = visible != 0;
       d.enabled = enabled != 0;
       d.minimised = minimised != 0;
+      continue;
+    }
+    if (kind == "queue") {
+      in >> d.queued;
       continue;
     }
     Shown item;
