@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -144,22 +145,26 @@ class Window {
     if (!dlg_->Create(nullptr, L"Vantor", 0x96000000, 0, MRect(0, 0, 1280, 720))) return false;
     dlg_->SetDeviceState(model_.device_type, 1);
     dlg_->Connection().ShowPages(true);
-    UntilPainted();
-    return true;
+    return UntilPainted();
   }
   ~Window() {
     dlg_.reset();
     WindowSystem::Get().Reset();
   }
   // Dispatches until nothing waits to be drawn and a paint has happened since `paints`.
-  void UntilPainted(unsigned paints = 0) {
+  // False when that has not happened within 5 s (a fault: the benchmark reports it).
+  bool UntilPainted(unsigned paints = 0) {
     auto& ws = WindowSystem::Get();
-    for (;;) {
+    const auto limit = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < limit) {
       ws.PumpPending();
       if (dlg_->paint_manager.GetPaintCount() > paints &&
           !ws.GetUpdateRect(dlg_->GetSafeHwnd(), nullptr))
-        return;
+        return true;
     }
+    std::fprintf(stderr, "bench: paints %u (before %u), visible %d\n",
+                 dlg_->paint_manager.GetPaintCount(), paints, dlg_->IsWindowVisible() ? 1 : 0);
+    return false;
   }
   KeyboardDlg& Dlg() { return *dlg_; }
 
@@ -181,15 +186,19 @@ void TimeUntilPainted(benchmark::State& state,
     const unsigned paints = window.Dlg().paint_manager.GetPaintCount();
     const auto start = Clock::now();
     change(window.Dlg(), i++);
-    window.UntilPainted(paints);
+    if (!window.UntilPainted(paints)) {
+      state.SkipWithError("the change was not painted within 5 s");
+      return;
+    }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
 
 void BM_TabClickToFrame(benchmark::State& state) {
-  // Tabs 1-4 in turn, as the strip's click selects them.
+  // Tabs 2, 3, 4, 1, ... in turn (the key tab is on show at first), as the strip's click selects
+  // them.
   TimeUntilPainted(state,
-                   [](KeyboardDlg& dlg, int i) { dlg.TabStrip()->SetSelectItem(1 + i % 4); });
+                   [](KeyboardDlg& dlg, int i) { dlg.TabStrip()->SetSelectItem(1 + (i + 1) % 4); });
 }
 BENCHMARK(BM_TabClickToFrame)
     ->UseManualTime()
