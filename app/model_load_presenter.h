@@ -11,7 +11,7 @@
 
 class ModelLoadPresenter : public ModelLoadObserver {
  public:
-  // Tabs 1 (keys), 2 (macros), 3 (lighting) and 7 (settings), each shown or hidden.
+  // Tabs 1 (keys), 2 (macros), 3 (lighting) and 5 (settings), each shown or hidden.
   void ModelPagesAvailable(int pageFlags) final;
   void FirmwareAvailable(bool available) final;
   void LightRanges(int brightnessMax, int speedMax) final;

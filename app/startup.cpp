@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/main_window/program_session.h"
 #include "app/software_name.h"
 #include "base/text_utf.h"
 #include "platform/display_name.h"
@@ -12,6 +14,18 @@
 #include "platform/single_instance.h"
 #include "platform/ui_language.h"
 #include "tessel/core/manager.h"
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunVantor(int, char**) {
   // The display name names the lock, the socket, the settings and the data folder,
@@ -31,11 +45,20 @@ int RunVantor(int, char**) {
     return 1;
   }
 
+  // What the environment asks for (a simulated keyboard, the test commands): a request that
+  // is not understood stops here, before a running instance is disturbed.
+  const SessionRequest request = ReadSessionRequest();
+  if (!request.error.empty()) {
+    std::fputs(request.error.c_str(), stderr);
+    return 2;
+  }
+
   // One instance per user: a second start raises the first one's window and ends.
   // The first instance keeps `instance` for its whole life; the commands it receives
   // ("show", "exit", "apply language") wait in its queue for the main window.
   SingleInstance instance(DisplayName());
-  if (instance.Acquire() == SingleInstance::Role::kAnother) return 0;
+  const SingleInstance::Role role = instance.Acquire();
+  if (role == SingleInstance::Role::kAnother) return 0;
 
   // Debug privileges and a drawing-library start-up have no counterpart here.
 
@@ -55,8 +78,14 @@ int RunVantor(int, char**) {
 
   // No COM or OLE to initialise.
 
-  std::fprintf(stderr,
-               "vantor: the environment is ready, but the main window is not built yet; "
-               "nothing more to do.\n");
-  return 0;
+  // The window needs a desktop to be shown on.
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "vantor: no display to show the window on: run it on a desktop session "
+                 "(DISPLAY or WAYLAND_DISPLAY set).\n");
+    return 1;
+  }
+
+  // The main window runs until one of its exit paths closes it; a normal run ends with 0.
+  return RunMainWindow(role == SingleInstance::Role::kFirst ? &instance : nullptr, request.options);
 }

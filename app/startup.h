@@ -1,3 +1,3 @@
 #pragma once
-// The program's entry: the start-up sequence and, later, the main window.
+// The program's entry: the start-up sequence, then the main window until it closes.
 int RunVantor(int argc, char** argv);

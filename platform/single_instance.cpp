@@ -128,7 +128,24 @@ bool SingleInstance::StartListening() {
 
 std::string SingleInstance::Serve(const std::string& line) {
   const auto command = ParseInstanceCommand(line);
-  if (!command) return "unknown\n";
+  if (!command) {
+    std::function<std::string(const std::string&)> extra;
+    {
+      std::lock_guard guard(mutex_);
+      if (!extra_) return "unknown\n";
+      extra = extra_;
+      notify_running_ = true;
+      notify_thread_ = std::this_thread::get_id();
+    }
+    std::string answer = extra(line);
+    extra = nullptr;
+    {
+      std::lock_guard guard(mutex_);
+      notify_running_ = false;
+    }
+    notify_returned_.notify_all();
+    return answer.empty() ? "unknown\n" : answer;
+  }
   std::function<void()> notify;
   {
     std::lock_guard guard(mutex_);
@@ -150,6 +167,14 @@ std::string SingleInstance::Serve(const std::string& line) {
     notify_returned_.notify_all();
   }
   return "ok\n";  // the sender learns of it once it is queued and announced
+}
+
+void SingleInstance::SetExtraCommands(std::function<std::string(const std::string&)> handler) {
+  std::unique_lock guard(mutex_);
+  if (notify_thread_ != std::this_thread::get_id()) {
+    notify_returned_.wait(guard, [this] { return !notify_running_; });
+  }
+  extra_ = std::move(handler);
 }
 
 void SingleInstance::SetCommandNotify(std::function<void()> notify) {

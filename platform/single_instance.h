@@ -46,6 +46,10 @@ class SingleInstance {
   // the callback itself it does not wait).
   void SetCommandNotify(std::function<void()> notify);
   std::optional<InstanceCommand> TakeCommand();
+  // Answers lines that are no instance command (test builds of the program add a few); the
+  // answer is sent back, an empty one counts as unknown. Runs on the listener thread;
+  // replacing or clearing it waits like SetCommandNotify.
+  void SetExtraCommands(std::function<std::string(const std::string& line)> handler);
   std::optional<InstanceCommand> WaitCommand(std::chrono::milliseconds timeout);
 
   const std::string& LockPath() const { return lock_path_; }
@@ -73,6 +77,7 @@ class SingleInstance {
   std::condition_variable arrived_;
   std::deque<InstanceCommand> queue_;
   std::function<void()> notify_;
+  std::function<std::string(const std::string&)> extra_;
   // Set while the listener runs a copy of notify_ outside the lock.
   bool notify_running_ = false;
   std::thread::id notify_thread_;

@@ -171,6 +171,12 @@ void MTabCtrl::SetTabType(TAB_TYPE type) {
   RefreshItems();
 }
 
+void MTabCtrl::SetBottomPinnedItem(int id, int gap) {
+  pinned_id_ = id;
+  pinned_gap_ = gap;
+  RefreshItems();
+}
+
 void MTabCtrl::SetShowSeparator(int on) {
   show_separator_ = on ? 1 : 0;
   Repaint();
@@ -192,6 +198,12 @@ void MTabCtrl::LayOut() {
       continue;
     }
     const int height = item_height_ > 0 ? item_height_ : tab.pic_height;
+    if (type_ == TAB_TYPE_VERTICAL && pinned_id_ >= 0 &&
+        tab.id == static_cast<unsigned>(pinned_id_)) {
+      const int width = tab.width > 0 ? tab.width : item_width_ > 0 ? item_width_ : rect_.Width();
+      tab.rect = MRect::FromXYWH(x, rect_.bottom - pinned_gap_ - height, width, height);
+      continue;
+    }
     if (type_ == TAB_TYPE_HORIZONTAL) {
       const int width = tab.width > 0 ? tab.width : tab.pic_width > 0 ? tab.pic_width : item_width_;
       tab.rect = MRect::FromXYWH(x, y, width, height);

@@ -76,6 +76,9 @@ class TESSEL_API MTabCtrl : public MControlFont {
   TAB_TYPE GetTabType() const { return type_; }
   // Separator lines between the tabs of the vertical list (on by default).
   void SetShowSeparator(int on);
+  // A vertical list keeps the tab with this id at its bottom: the tab ends `gap` pixels above
+  // the control's bottom edge, whatever the tabs above it take (0 gap and id -1: no pinned tab).
+  void SetBottomPinnedItem(int id, int gap);
   // Lays the tabs out again and repaints.
   void RefreshItems();
   // The extent the laid-out tabs take, paddings included.
@@ -147,4 +150,6 @@ class TESSEL_API MTabCtrl : public MControlFont {
   int animate_ = 0;
   int animate_progress_ = 100;
   MRect update_rect_;
+  int pinned_id_ = -1;
+  int pinned_gap_ = 0;
 };

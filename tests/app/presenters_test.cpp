@@ -132,8 +132,8 @@ TEST(ModelLoadPresenter, PagesFirmwareAndLightRangesBecomeTabsButtonAndSliders) 
   observer.FirmwareAvailable(true);
   observer.FirmwareAvailable(false);
   observer.LightRanges(5, 6);
-  const Log shown = {"tab 1 shown",    "tab 2 hidden",    "tab 3 shown",  "tab 7 shown",
-                     "tab 1 hidden",   "tab 2 shown",     "tab 3 hidden", "tab 7 hidden",
+  const Log shown = {"tab 1 shown",    "tab 2 hidden",    "tab 3 shown",  "tab 5 shown",
+                     "tab 1 hidden",   "tab 2 shown",     "tab 3 hidden", "tab 5 hidden",
                      "firmware shown", "firmware hidden", "sliders 5 6"};
   EXPECT_EQ(presenter.log, shown);
 }

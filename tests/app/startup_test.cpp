@@ -16,6 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How a start without a display ends.
+constexpr int kNoDisplay = 1;
+
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,10 +61,12 @@ TEST_F(Startup, SecondStartShowsTheFirstAndEndsWithZero) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/Vantor Files"));
 }
 
+// These runs have no display: the program prepares its environment, then says it has nowhere
+// to show its window and ends with 1 (the window's own runs are the end-to-end tests').
 TEST_F(Startup, FirstStartPreparesSettingsAndDataFolder) {
   const ProgramRun run = Run("ru_RU.UTF-8");
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.error_output.find("main window is not built yet"), std::string::npos)
+  EXPECT_EQ(run.exit_code, kNoDisplay);
+  EXPECT_NE(run.error_output.find("no display to show the window on"), std::string::npos)
       << run.error_output;
   EXPECT_EQ(ReadTextFile(root_ / "config/Vantor/settings.ini"), "[Settings]\nLCID=1033\n");
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/Vantor Files/db"));
@@ -76,7 +81,7 @@ TEST_F(Startup, FirstStartPreparesSettingsAndDataFolder) {
 
   // A stored language binds later starts, whatever the locale says.
   WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=2052\nexit_mode=1\n");
-  EXPECT_EQ(Run("en_US.UTF-8").exit_code, 0);
+  EXPECT_EQ(Run("en_US.UTF-8").exit_code, 0);  // `next` holds the name: a second start
   EXPECT_EQ(ReadTextFile(root_ / "config/Vantor/settings.ini"),
             "[Settings]\nLCID=2052\nexit_mode=1\n");
 }
@@ -85,7 +90,7 @@ TEST_F(Startup, TheConfiguredNameNamesInstanceSettingsAndData) {
   WriteConfig("Test Board");
   SingleInstance other_name(L"Vantor", root_ / "run");  // a different program: no effect
   ASSERT_EQ(other_name.Acquire(), SingleInstance::Role::kFirst);
-  EXPECT_EQ(Run("zh_CN.UTF-8").exit_code, 0);
+  EXPECT_EQ(Run("zh_CN.UTF-8").exit_code, kNoDisplay);
   EXPECT_EQ(other_name.TakeCommand(), std::nullopt);
   EXPECT_EQ(ReadTextFile(root_ / "config/Test Board/settings.ini"), "[Settings]\nLCID=2052\n");
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/Test Board Files/db"));
@@ -131,7 +136,7 @@ TEST_F(Startup, NameWithPathPiecesStaysInsideTheUserFolders) {
   SetDisplayName(name);
   const std::string folder = DisplayNameFolder();
   SetDisplayName(L"Vantor");
-  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Run().exit_code, kNoDisplay);
   EXPECT_FALSE(std::filesystem::exists(root_ / "escaped"));
   EXPECT_TRUE(std::filesystem::is_regular_file(root_ / ("config/" + folder + "/settings.ini")));
   EXPECT_TRUE(std::filesystem::is_directory(root_ / ("data/" + folder + " Files/db")));

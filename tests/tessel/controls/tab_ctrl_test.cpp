@@ -256,4 +256,26 @@ TEST_F(TabTest, AnimatedChangeFadesTheNewPageInOnTheWindowTimer) {
   EXPECT_EQ(backend->PixelAt(hwnd, 150, 50), 0xFF00FF00u);
 }
 
+// A vertical list keeps its pinned tab at the bottom, whatever the tabs above it take; a
+// click there selects it like any other tab.
+TEST_F(TabTest, APinnedTabStaysAtTheBottomOfAVerticalList) {
+  tabs->SetRect(MRect(0, 0, 80, 600));
+  tabs->SetTabType(TAB_TYPE_VERTICAL);
+  tabs->SetItemWidth(80);
+  tabs->SetItemHeight(80);
+  for (unsigned id : {0u, 1u, 2u, 5u}) tabs->InsertItem(id, L"", L"");
+  tabs->SetBottomPinnedItem(5, 36);
+  EXPECT_EQ(tabs->GetItemInfo(3)->rect, MRect(0, 600 - 36 - 80, 80, 600 - 36));
+  EXPECT_EQ(tabs->GetItemInfo(2)->rect.top, 2 * 81);  // the others stay stacked from the top
+  // Hiding a tab above it does not move it; no pin (id -1) puts it back in line.
+  tabs->SetItemVisible(1, 0);
+  tabs->RefreshItems();
+  EXPECT_EQ(tabs->GetItemInfo(3)->rect.bottom, 600 - 36);
+  tabs->SetBottomPinnedItem(-1, 0);
+  EXPECT_EQ(tabs->GetItemInfo(3)->rect.top, 2 * 81);
+  tabs->SetBottomPinnedItem(5, 36);
+  ClickTab(3);
+  EXPECT_EQ(tabs->GetSelectItem(), 3);
+}
+
 }  // namespace

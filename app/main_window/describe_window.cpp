@@ -1,0 +1,80 @@
+#include "app/main_window/describe_window.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "base/text_utf.h"
+#include "tessel/controls/mtab_ctrl.h"
+#include "tessel/core/backend/window_system.h"
+#include "tessel/core/mcontrol.h"
+#include "tessel/core/mcontrol_font.h"
+#include "tessel/core/mdialog.h"
+#include "tessel/device/cdevice_ctrl.h"
+
+namespace {
+
+std::string OneLine(const std::wstring& text) {
+  std::string utf8 = Utf8FromWide(text);
+  for (char& c : utf8)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return utf8;
+}
+
+// The control's own class (several share the toolkit's class name).
+std::string ClassOf(const MControl& control) {
+  const char* mangled = typeid(control).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain != nullptr ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+
+std::string Rect(const MRect& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+         " " + std::to_string(r.bottom);
+}
+
+void DescribeControl(MControl* control, std::string& out) {
+  if (control == nullptr || !control->IsVisible()) return;
+  const MRect rect = control->GetRect();
+  if (!rect.IsEmpty()) {
+    std::wstring text;
+    if (auto* font = dynamic_cast<MControlFont*>(control)) text = font->GetControlTitle();
+    out += "control " + std::to_string(control->GetControlID()) + " " + ClassOf(*control) + " " +
+           Rect(rect) + " " + OneLine(text) + "\n";
+    if (auto* tabs = dynamic_cast<MTabCtrl*>(control)) {
+      for (int i = 0; i < tabs->GetItemCount(); ++i) {
+        const TabItemInfo* tab = tabs->GetItemInfo(i);
+        if (tab == nullptr || !tab->visible || tab->rect.IsEmpty()) continue;
+        out += "tab " + std::to_string(tab->id) + " " + Rect(tab->rect) + " " + OneLine(tab->text) +
+               "\n";
+      }
+    }
+    if (auto* devices = dynamic_cast<CDeviceCtrl*>(control)) {
+      for (size_t i = 0; i < devices->GetRowCount(); ++i) {
+        const DeviceRow row = devices->GetRow(static_cast<int>(i));
+        if (!row.drawn) continue;
+        const MRect r = row.rect.Offset(rect.left, rect.top);
+        out +=
+            "device " + std::to_string(row.type) + " " + Rect(r) + " " + OneLine(row.name) + "\n";
+      }
+    }
+  }
+  for (MControl* child : control->GetAreas()) DescribeControl(child, out);
+  for (MControl* child : control->GetControls()) DescribeControl(child, out);
+}
+
+}  // namespace
+
+std::string DescribeWindow(MDialog& dialog) {
+  auto flag = [](bool on) { return on ? " 1" : " 0"; };
+  std::string out = "window " + Rect(dialog.GetWindowRect()) + flag(dialog.IsWindowVisible()) +
+                    flag(dialog.IsIconic()) + flag(dialog.IsWindowEnabled()) +
+                    flag(!WindowSystem::Get().GetUpdateRect(dialog.GetSafeHwnd(), nullptr)) + "\n";
+  for (MControl* c : dialog.paint_manager.GetAreas()) DescribeControl(c, out);
+  for (MControl* c : dialog.paint_manager.GetControls()) DescribeControl(c, out);
+  return out;
+}

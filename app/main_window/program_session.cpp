@@ -1,0 +1,302 @@
+#include "app/main_window/program_session.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "app/follow_up_tasks.h"
+#include "app/keyboard_worker.h"
+#include "app/main_window/describe_window.h"
+#include "app/main_window/keyboard_dlg.h"
+#include "app/task_table.h"
+#include "app/ui_thread_views.h"
+#include "app/window_system_poster.h"
+#include "app/worker_task_queue.h"
+#include "base/text_utf.h"
+#include "device/description_loader.h"
+#include "device/device_monitor.h"
+#include "device/hid_interface_entry.h"
+#include "device/hotplug_monitor.h"
+#include "device/keyboard_hid.h"
+#include "emulator/bus_hotplug.h"
+#include "emulator/emulator_backend.h"
+#include "emulator/simulated_bus.h"
+#include "platform/display_name.h"
+#include "platform/folders.h"
+#include "platform/language_text.h"
+#include "platform/reg_settings.h"
+#include "platform/single_instance.h"
+#include "platform/tray_icon.h"
+#include "store/data_store.h"
+#include "tessel/core/backend/window_system.h"
+
+extern char** environ;
+
+namespace {
+
+// How long a test command waits for the UI thread.
+constexpr auto kUiAnswerLimit = std::chrono::seconds(3);
+// The window as the start-up creates it: a visible pop-up of 1280 x 720.
+constexpr uint32_t kMainWindowStyle = 0x96000000;
+constexpr int kMainWindowWidth = 1280;
+constexpr int kMainWindowHeight = 720;
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The device_types of the keyboards config.xml lists, in file order.
+std::vector<int> ListedTypes() {
+  KeyboardModel scratch;
+  DescriptionLoader loader(scratch, GetProgramFolderNoSlash(), nullptr);
+  loader.LoadDeviceList();
+  std::vector<int> types;
+  for (const DeviceModeEntry& keyboard : scratch.keyboards) types.push_back(keyboard.device_type);
+  return types;
+}
+
+class Session {
+ public:
+  Session(SingleInstance* instance, SessionOptions options)
+      : instance_(instance), options_(std::move(options)) {}
+  int Run();
+
+ private:
+  MainWindowServices Services();
+  int LoadDescriptions(ModelLoadObserver& observer);
+  void StartHotplug();
+  void PlugEmulated();
+  void TakeCommands();
+  std::string TestCommand(const std::string& line);
+  void TearDown();
+
+  SingleInstance* instance_;
+  SessionOptions options_;
+  KeyboardHid& hid_ = KeyboardHid::Instance();
+  KeyboardModel model_;
+  std::shared_ptr<SimulatedBus> bus_;
+  std::shared_ptr<SimulatedDevice> device_;  // the emulated keyboard
+  WindowSystemPoster poster_;
+  WorkerTaskQueue queue_;
+  TaskTable tasks_;
+  std::unique_ptr<TrayIcon> tray_ = MakeTrayIcon();
+  NoCloseBehaviourPrompt close_prompt_;
+  std::unique_ptr<KeyboardDlg> dlg_;
+  std::unique_ptr<UiThreadViews> views_;
+  std::unique_ptr<DeviceMonitor> monitor_;
+  std::unique_ptr<KeyboardWorker> worker_;
+  HotplugMonitor hotplug_;
+  std::unique_ptr<BusHotplugSource> bus_hotplug_;
+  std::atomic<bool> closing_{false};
+};
+
+MainWindowServices Session::Services() {
+  MainWindowServices s;
+  s.queue = &queue_;
+  s.hid = &hid_;
+  s.tray = tray_.get();
+  s.close_prompt = &close_prompt_;
+  s.load_descriptions = [this](ModelLoadObserver& observer) { return LoadDescriptions(observer); };
+  s.add_identity = [this](const DeviceModeEntry& entry) { monitor_->AddIdentity(entry); };
+  s.open_database = [](const std::wstring& model) {
+    if (!model.empty()) DataStore::Instance().OpenForModel(model);
+  };
+  s.register_notifications = [this] { StartHotplug(); };
+  s.close_database = [] { DataStore::Instance().Close(); };
+  s.open_url = [](const std::wstring& url) { OpenWebPage(url); };
+  s.website_url = [this] { return model_.websiteUrl; };
+  s.device_change = [this](WPARAM event, LPARAM path) -> LRESULT {
+    if (path == 0) return 0;
+    monitor_->OnDeviceChange(static_cast<DeviceChange>(event),
+                             *reinterpret_cast<const std::wstring*>(path));
+    return 1;
+  };
+  s.answers_changed = [this] {
+    if (views_) views_->RefreshAnswers();
+  };
+  return s;
+}
+
+int Session::LoadDescriptions(ModelLoadObserver& observer) {
+  DescriptionLoader loader(model_, GetProgramFolderNoSlash(), &observer);
+  loader.LoadDeviceList();
+  monitor_->SetDeviceType(model_.device_type);
+  hid_.SetDeviceTypeFilter(model_.device_type);
+  return model_.device_type;
+}
+
+void Session::StartHotplug() {
+  auto deliver = [monitor = monitor_.get()](DeviceChange event, const std::wstring& path) {
+    monitor->OnDeviceChange(event, path);
+  };
+  if (bus_) {
+    if (!bus_hotplug_) bus_hotplug_ = std::make_unique<BusHotplugSource>(bus_);
+    bus_hotplug_->Start(deliver);
+  } else if (!hotplug_.Running()) {
+    hotplug_.Start(deliver);
+  }
+}
+
+void Session::PlugEmulated() {
+  const EmulateRequest& request = *options_.emulate;
+  bus_ = std::make_shared<SimulatedBus>();
+  hid_.SetBackend(std::make_shared<EmulatorBackend>(bus_));
+  // The identity config.xml gives the model's mode, so that discovery finds it as it would
+  // find the keyboard itself.
+  KeyboardModel scratch;
+  DescriptionLoader(scratch, GetProgramFolderNoSlash(), nullptr).LoadDeviceList();
+  for (const DeviceModeEntry& mode : scratch.deviceModes) {
+    if (mode.device_type == request.deviceType && (mode.mode == kModeCable) == !request.receiver) {
+      device_ = PlugRequested(*bus_, request, DescribedIdentity(mode));
+      return;
+    }
+  }
+  device_ = PlugRequested(
+      *bus_, request,
+      SimulatedDevice::DefaultIdentity(
+          request.deviceType, request.receiver ? SimConnection::Receiver : SimConnection::Cable));
+}
+
+void Session::TakeCommands() {
+  while (auto command = instance_->TakeCommand()) {
+    if (!dlg_ || closing_) return;
+    switch (*command) {
+      case InstanceCommand::kShow: dlg_->Restore(); break;
+      case InstanceCommand::kExit: dlg_->ExitNow(); return;
+      case InstanceCommand::kApplyLanguage:
+        if (const int language = ReadLanguageSetting(); language != 0) CurrentLanguage = language;
+        dlg_->ApplyLanguage();
+        break;
+    }
+  }
+}
+
+std::string Session::TestCommand(const std::string& line) {
+  if (closing_) return "closing\n";
+  if (line == "describe") {
+    auto answer = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> text = answer->get_future();
+    WindowSystem::Get().PostTask([this, answer] {
+      // The worker's queue too: a device task about to run disables the window.
+      answer->set_value(dlg_ && !closing_ ? DescribeWindow(*dlg_) + "queue " +
+                                                std::to_string(queue_.Size()) + "\n"
+                                          : std::string("closing\n"));
+    });
+    if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
+    return text.get();
+  }
+  if (line == "sim plug" || line == "sim unplug") {
+    if (!bus_ || !device_) return "no simulated keyboard\n";
+    if (line == "sim plug") {
+      bus_->Plug(device_);
+    } else {
+      bus_->Unplug(device_);
+    }
+    return "ok\n";
+  }
+  return "";
+}
+
+int Session::Run() {
+  if (options_.emulate) PlugEmulated();
+
+  dlg_ = std::make_unique<KeyboardDlg>(Services());
+  views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
+  monitor_ = std::make_unique<DeviceMonitor>(hid_, *views_, QueueFollowUpTasks(queue_));
+  worker_ = std::make_unique<KeyboardWorker>(queue_, tasks_, *monitor_, *views_);
+  // The worker needs the views, which need the window: it joins the window's services last
+  // (the window starts it from OnInitDialog).
+  dlg_->Services().worker = worker_.get();
+
+  if (instance_) {
+    instance_->SetCommandNotify(
+        [this] { WindowSystem::Get().PostTask([this] { TakeCommands(); }); });
+    if (options_.test_commands)
+      instance_->SetExtraCommands([this](const std::string& line) { return TestCommand(line); });
+  }
+
+  int code = 0;
+  if (dlg_->Create(nullptr, DisplayName(), kMainWindowStyle, 0,
+                   MRect(0, 0, kMainWindowWidth, kMainWindowHeight)) == nullptr) {
+    std::fprintf(stderr, "vantor: the main window could not be created.\n");
+    code = 1;
+  } else {
+    dlg_->CenterWindow();
+    dlg_->ShowModal(SW_SHOW);
+  }
+  TearDown();
+  return code;
+}
+
+void Session::TearDown() {
+  closing_ = true;
+  if (instance_) {
+    instance_->SetExtraCommands(nullptr);
+    instance_->SetCommandNotify(nullptr);
+  }
+  if (bus_hotplug_) bus_hotplug_->Stop();
+  hotplug_.Stop();
+  if (worker_) worker_->Stop();
+  // Calls still queued for the window go nowhere once the adaptor is gone.
+  views_.reset();
+  dlg_.reset();
+  WindowSystem::Get().PumpPending();
+  worker_.reset();
+  monitor_.reset();
+  hid_.CloseAll();
+  DataStore::Instance().Close();
+}
+
+}  // namespace
+
+std::string EmulateUsageLine(const std::string& given, const std::vector<int>& listedTypes) {
+  std::string types;
+  for (size_t i = 0; i < listedTypes.size(); ++i) {
+    if (i != 0) types += ", ";
+    types += std::to_string(listedTypes[i]);
+  }
+  if (types.empty()) types = "none (config.xml lists no keyboard)";
+  return "vantor: VANTOR_EMULATE=\"" + given + "\" is not understood; accepted: " + types +
+         ", each optionally followed by \",receiver\" (for example VANTOR_EMULATE=301).\n";
+}
+
+SessionRequest ReadSessionRequest() {
+  SessionRequest request;
+  const char* test = std::getenv("VANTOR_TEST_COMMANDS");
+  request.options.test_commands = test != nullptr && std::string(test) == "1";
+  const char* emulate = std::getenv("VANTOR_EMULATE");
+  if (emulate == nullptr || *emulate == '\0') return request;
+  const std::vector<int> listed = ListedTypes();
+  const auto parsed = ParseEmulateRequest(emulate);
+  if (!parsed || std::find(listed.begin(), listed.end(), parsed->deviceType) == listed.end()) {
+    request.error = EmulateUsageLine(emulate, listed);
+    return request;
+  }
+  request.options.emulate = parsed;
+  return request;
+}
+
+bool OpenWebPage(const std::wstring& url) {
+  if (!StartsWith(url, L"https://") && !StartsWith(url, L"http://")) return false;
+  const std::string address = Utf8FromWide(url);
+  char opener[] = "xdg-open";
+  char* argv[] = {opener, const_cast<char*>(address.c_str()), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) return false;
+  // The opener hands the page to the browser and ends; it is not waited for here.
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+  return true;
+}
+
+int RunMainWindow(SingleInstance* instance, const SessionOptions& options) {
+  Session session(instance, options);
+  return session.Run();
+}

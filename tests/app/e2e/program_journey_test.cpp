@@ -1,0 +1,190 @@
+// The real program on the test display, with a simulated keyboard: clicks where "describe"
+// says the controls are, screenshots of every step in the artefacts folder.
+#include <sqlite3.h>
+
+#include "app/main_window/keyboard_dlg.h"
+#include "app/pages/placeholder_page.h"
+#include "base/text_utf.h"
+#include "platform/language_text.h"
+#include "running_program.h"
+#include "store/data_store.h"
+#include "tessel/device/cdevice_ctrl.h"
+
+namespace {
+
+using e2e::Description;
+using e2e::RunningProgram;
+
+constexpr int kSimulatedModel = 301;
+
+bool PanelShown(const Description& d, unsigned panel) { return d.Has("control", panel); }
+// The keyboard's pages are on show and the window takes input: no device task runs or waits
+// to run (each disables the window while it runs).
+bool Connected(const Description& d) {
+  return d.enabled && d.queued == 0 && d.Has("tab", 1) && PanelShown(d, 51);
+}
+
+class ProgramSdl : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(RunningProgram::CheckTools()); }
+
+  // Starts the program and waits until the simulated keyboard's pages are shown.
+  Description StartConnected() {
+    program_.Start(std::to_string(kSimulatedModel));
+    const Description d = program_.WaitFor(Connected, 20000);
+    EXPECT_TRUE(Connected(d)) << program_.ErrorOutput();
+    return d;
+  }
+
+  // The database of the shipped 301 model passes SQLite's own check.
+  std::string DatabaseCheck() const {
+    std::string result = "no database";
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "data/Vantor Files/db")) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+          result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+      }
+      sqlite3_close(db);
+    }
+    return result;
+  }
+
+  TempFolder root_;
+  RunningProgram program_{root_};
+};
+
+TEST_F(ProgramSdl, EveryTabOpensItsPageAndHomeLeadsBackThroughTheDeviceList) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  EXPECT_TRUE(program_.Snap("e2e_01_keys_page.png"));
+  struct Step {
+    int item;
+    unsigned panel;
+    const char* shot;
+  } steps[] = {{2, 53, "e2e_02_macros_page.png"},
+               {3, 52, "e2e_03_lighting_page.png"},
+               {5, 54, "e2e_04_settings_page.png"},
+               {1, 51, "e2e_05_keys_again.png"},
+               {0, 50, "e2e_06_home_page.png"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("tab " + std::to_string(step.item));
+    const auto tab = d.Find("tab", step.item);
+    ASSERT_TRUE(tab.has_value());
+    ASSERT_TRUE(RunningProgram::Click(d, *tab));
+    d = program_.WaitFor([&](const Description& now) { return PanelShown(now, step.panel); });
+    ASSERT_TRUE(PanelShown(d, step.panel));
+    for (unsigned other : {50u, 51u, 52u, 53u, 54u})
+      if (other != step.panel) EXPECT_FALSE(PanelShown(d, other)) << other;
+    EXPECT_TRUE(program_.Snap(step.shot));
+  }
+  // Home: no strip, the supported devices with the connected one; a click on it opens the
+  // key page again.
+  EXPECT_FALSE(d.Has("control", frame_id::kTabStrip));
+  const auto row = d.Find("device", kSimulatedModel);
+  ASSERT_TRUE(row.has_value());
+  ASSERT_TRUE(RunningProgram::Click(d, *row));
+  d = program_.WaitFor(Connected);
+  EXPECT_TRUE(Connected(d));
+  EXPECT_TRUE(program_.Snap("e2e_07_device_row_to_keys.png"));
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+}
+
+TEST_F(ProgramSdl, UnpluggingShowsTheNoKeyboardPageAndPluggingBringsThePagesBack) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  EXPECT_EQ(program_.Command("sim unplug"), "ok\n");
+  const auto no_keyboard = [](const Description& now) {
+    return PanelShown(now, frame_id::kHomePanel) && !now.Has("tab", 1);
+  };
+  d = program_.WaitFor(no_keyboard);
+  ASSERT_TRUE(no_keyboard(d));
+  EXPECT_FALSE(d.Has("device", kSimulatedModel));
+  EXPECT_EQ(d.TextOf("control", kHomeTitleId),
+            "No keyboard found. Connect it by cable or through its receiver.");
+  EXPECT_TRUE(program_.Snap("e2e_08_no_keyboard.png"));
+
+  EXPECT_EQ(program_.Command("sim plug"), "ok\n");
+  d = program_.WaitFor(Connected);
+  EXPECT_TRUE(Connected(d));
+  EXPECT_TRUE(program_.Snap("e2e_09_plugged_again.png"));
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndEndsZero) {
+  // "exit_mode" 1: keep running out of sight. There is no tray here, so the window minimises.
+  WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=1033\nexit_mode=1\n");
+  std::filesystem::permissions(root_ / "config/Vantor", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  const auto close = d.Find("control", frame_id::kClose);
+  ASSERT_TRUE(close.has_value());
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  d = program_.WaitFor([](const Description& now) { return now.minimised || !now.visible; });
+  EXPECT_TRUE(d.minimised) << "visible " << d.visible;
+
+  // A second start brings the first window back and ends with 0.
+  const pid_t second = program_.Start();
+  EXPECT_EQ(RunningProgram::WaitExitOf(second), 0) << program_.ErrorOutput(1);
+  d = program_.WaitFor([](const Description& now) { return now.visible && !now.minimised; });
+  EXPECT_TRUE(d.visible && !d.minimised);
+  EXPECT_TRUE(program_.Snap("e2e_10_restored_by_second_start.png"));
+
+  // "exit_mode" 2 (written as the dialog would): the close button ends the program with 0.
+  WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=1033\nexit_mode=2\n");
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, TheApplyLanguageCommandRewritesTheTextsInEachLanguage) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  // The texts the program should show, read from its own language files.
+  ScopedEnv env;
+  env.Set("VANTOR_PROGRAM_DIR", VANTOR_PROGRAM_DIR);
+  const int saved = CurrentLanguage;
+  for (int language : {2052, 1041, 1049, 1033}) {
+    SCOPED_TRACE(language);
+    CurrentLanguage = language;
+    const std::string keys = Utf8FromWide(LoadText(kDialogTexts, 51));
+    const std::string note = Utf8FromWide(LoadText(kDialogTexts, kTextComingLater));
+    WriteTextFile(root_ / "config/Vantor/settings.ini",
+                  "[Settings]\nLCID=" + std::to_string(language) + "\n");
+    EXPECT_EQ(program_.Command("apply language"), "ok\n");
+    d = program_.WaitFor([&](const Description& now) {
+      return now.TextOf("tab", 1) == keys && now.TextOf("control", kKeysPlaceholderId + 1) == note;
+    });
+    EXPECT_EQ(d.TextOf("tab", 1), keys);
+    EXPECT_EQ(d.TextOf("control", kKeysPlaceholderId), keys);
+    EXPECT_EQ(d.TextOf("control", kKeysPlaceholderId + 1), note);
+    EXPECT_TRUE(program_.Snap("e2e_language_" + std::to_string(language) + ".png"));
+  }
+  CurrentLanguage = saved;
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+}
+
+TEST_F(ProgramSdl, AnEmulateRequestNotUnderstoodNamesTheAcceptedValues) {
+  for (const char* value : {"abc", "999", "301,bluetooth"}) {
+    const pid_t pid = program_.Start(value);
+    EXPECT_EQ(RunningProgram::WaitExitOf(pid), 2) << value;
+  }
+  for (int start = 0; start < 3; ++start) {
+    const std::string err = program_.ErrorOutput(start);
+    EXPECT_NE(err.find("accepted: 301, 201, 101"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+}  // namespace
