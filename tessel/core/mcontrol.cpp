@@ -109,6 +109,22 @@ void MControl::DestroyControl(MControl* control) {
   delete control;
 }
 
+void MControl::ForgetWindow(const ControlHost* manager, const MObject* window) {
+  DispatchState& d = Dispatch();
+  std::lock_guard guard(d.lock);
+  for (const PendingDestroy& p : d.pending) {
+    std::vector<MControl*> stack{p.control};
+    while (!stack.empty()) {
+      MControl* c = stack.back();
+      stack.pop_back();
+      if (manager != nullptr && c->manager_ == manager) c->manager_ = nullptr;
+      if (window != nullptr && c->parent_ == window) c->parent_ = nullptr;
+      for (MControl* a : c->GetAreas()) stack.push_back(a);
+      for (MControl* k : c->GetControls()) stack.push_back(k);
+    }
+  }
+}
+
 // ---- Construction -----------------------------------------------------------------------
 
 MControl::MControl(MObject* parent, unsigned id, const MRect& rect, int visible, int enabled,

@@ -162,6 +162,11 @@ class TESSEL_API MControl : public MObject {
   // owners of controls outside any list (the paint manager's top-level lists); unlink the
   // control and tell the host (OnControlDestroyed) first.
   static void DestroyControl(MControl* control);
+  // For a window whose paint manager goes away while routing runs: the controls still
+  // waiting for their destruction (and their subtrees) forget that manager, and the window
+  // object above them, so that neither is reached when they are finally destroyed or when
+  // one of them, still running, goes on after the notification that ended the window.
+  static void ForgetWindow(const ControlHost* manager, const MObject* window);
   // The container whose list owns this control (null for top-level controls).
   MControl* GetOwnerControl() const { return owner_.load(); }
 

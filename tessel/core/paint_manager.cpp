@@ -19,6 +19,9 @@ PaintManager::~PaintManager() {
   KillMTimer();
   DestroyData();
   ClearAllControls();  // controls added before the window existed
+  // Destroyed inside a notification of one of its controls: the controls still waiting for
+  // the routing to unwind must not come back to this manager or its window object.
+  MControl::ForgetWindow(this, owner_);
   tooltip_wnd_.reset();
   air_bladder_wnd_.reset();
   if (frame_) cairo_surface_destroy(frame_);

@@ -245,6 +245,11 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   bool HasWindow() const;
   // Forgets and destroys controls taken off the top-level lists.
   void DestroyTopLevel(const std::vector<MControl*>& doomed);
+  // Expires with the manager. A notification may destroy the window, and this manager with
+  // it: routing that called into a control checks it before touching the manager again.
+  std::weak_ptr<const char> Life() const { return life_; }
+
+  std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 
   HWND hwnd_ = nullptr;
   MObject* owner_ = nullptr;

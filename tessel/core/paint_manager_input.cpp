@@ -33,15 +33,22 @@ bool IsWithin(const MControl* control, const MControl* container) {
   return false;
 }
 
-// Marks the handling of a button press: a focus change inside it hides the focus ring.
+// Marks the handling of a button press: a focus change inside it hides the focus ring. The
+// flag is the manager's: left alone when the press destroyed the manager.
 class PointerPress {
  public:
-  explicit PointerPress(int& flag) : flag_(flag), outer_(flag) { flag_ = 1; }
-  ~PointerPress() { flag_ = outer_; }
+  PointerPress(int& flag, std::weak_ptr<const char> life)
+      : flag_(flag), outer_(flag), life_(std::move(life)) {
+    flag_ = 1;
+  }
+  ~PointerPress() {
+    if (!life_.expired()) flag_ = outer_;
+  }
 
  private:
   int& flag_;
   int outer_;
+  std::weak_ptr<const char> life_;
 };
 
 bool Accepts(MControl* c, unsigned flags, MPoint p) {
@@ -54,8 +61,11 @@ bool Accepts(MControl* c, unsigned flags, MPoint p) {
 LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   {
     ControlDispatchScope scope;
-    for (MControl* c : GetControls())
+    const auto alive = Life();
+    for (MControl* c : GetControls()) {
       if (c->OnWindowMessage(message, wParam, lParam) != 0) return 0;
+      if (alive.expired()) return 1;
+    }
   }
   const unsigned flags = static_cast<unsigned>(wParam);
   int r = 0;
@@ -184,9 +194,11 @@ int PaintManager::OnMouseMove(unsigned flags, MPoint point) {
   }
   if (pressing_) return 1;
   if (!tracking_) hover_ = nullptr;
+  const auto alive = Life();
   MControl* hit = nullptr;
   for (MControl* c : GetControls()) {
     c->OnMouseMove(flags, point);
+    if (alive.expired()) return 1;
     if (c->PtInRect(point) && c->GetRresponse() && c->OnCheckMouseResponse(flags, point)) hit = c;
   }
   // A control removed during the moves is not taken as hover.
@@ -216,12 +228,16 @@ int PaintManager::OnMouseWheel(unsigned, int delta, MPoint screen_point) {
   const int steps = notches < 0 ? -notches : notches;
   const unsigned direction = notches <= 0 ? 1 : 0;
   ControlDispatchScope scope;
+  const auto alive = Life();
   int any = 0;
   for (int i = 0; i < steps; ++i) {
     int consumed = hover_ != nullptr && hover_->OnScroll(1, direction, p) ? 1 : 0;
+    if (alive.expired()) return 1;
     if (!consumed) {
       for (MControl* c : GetControls()) {
-        if (c->OnScroll(1, direction, p)) {
+        const int scrolled = c->OnScroll(1, direction, p);
+        if (alive.expired()) return 1;
+        if (scrolled) {
           consumed = 1;
           break;
         }
@@ -234,13 +250,16 @@ int PaintManager::OnMouseWheel(unsigned, int delta, MPoint screen_point) {
 
 int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
-  PointerPress press(pointer_press_);
+  const auto alive = Life();
+  PointerPress press(pointer_press_, alive);
   left_dblclk_ = 0;
   // A press that arrives without a move first (the pointer warped) finds its control now.
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
+  if (alive.expired()) return 1;
   // The focus stays while the press lands in the focused control's container: the container
   // passes the press down and moves the focus itself when it lands elsewhere.
   if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
+  if (alive.expired()) return 1;
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     if (pressed->IsDragDrop() && pressed->IsEnabled()) {
@@ -250,7 +269,9 @@ int PaintManager::OnLButtonDown(unsigned flags, MPoint point) {
     }
     pressing_ = 1;
     if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
+    if (alive.expired()) return 1;
     const int consumed = pressed->OnLButtonDown(flags, point);
+    if (alive.expired()) return 1;
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) {
       SetCapture();
       return 1;
@@ -274,7 +295,9 @@ int PaintManager::OnLButtonUp(unsigned flags, MPoint point) {
   if (hover_ != nullptr && hover_->IsVisible() && hover_->GetRresponse()) {
     MControl* released = hover_;
     const MRect before = released->GetRect();
+    const auto alive = Life();
     released->OnLButtonUp(flags, point);
+    if (alive.expired()) return 1;
     if (hover_ == released && !before.Contains(point)) hover_ = nullptr;
   }
   return 1;
@@ -282,14 +305,17 @@ int PaintManager::OnLButtonUp(unsigned flags, MPoint point) {
 
 int PaintManager::OnLButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
-  PointerPress press(pointer_press_);
+  const auto alive = Life();
+  PointerPress press(pointer_press_, alive);
   left_dblclk_ = 1;
   // Like a press, a double click that arrives without a move first (the pointer was reported
   // leaving in between) finds its control now.
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
+  if (alive.expired()) return 1;
   if (hover_ != nullptr) {
     MControl* target = hover_;
     target->OnLButtonDblClk(flags, point);
+    if (alive.expired()) return 1;
     if (hover_ == target && !target->GetRect().Contains(point)) hover_ = nullptr;
   }
   return 1;
@@ -297,17 +323,22 @@ int PaintManager::OnLButtonDblClk(unsigned flags, MPoint point) {
 
 int PaintManager::OnRButtonDown(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
-  PointerPress press(pointer_press_);
+  const auto alive = Life();
+  PointerPress press(pointer_press_, alive);
   right_dblclk_ = 0;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
+  if (alive.expired()) return 1;
   // The focus stays while the press lands in the focused control's container: the container
   // passes the press down and moves the focus itself when it lands elsewhere.
   if (focus_ != nullptr && !IsWithin(focus_, hover_)) SetFocusControl(nullptr);
+  if (alive.expired()) return 1;
   if (Accepts(hover_, flags, point)) {
     MControl* pressed = hover_;
     pressing_ = 1;
     if (!IsWithin(focus_, pressed)) SetFocusControl(pressed);
+    if (alive.expired()) return 1;
     pressed->OnRButtonDown(flags, point);
+    if (alive.expired()) return 1;
     if (!captured_ && hover_ == pressed && Accepts(pressed, flags, point)) SetCapture();
   }
   return 1;
@@ -320,7 +351,9 @@ int PaintManager::OnRButtonUp(unsigned flags, MPoint point) {
   if (hover_ != nullptr && hover_->IsVisible() && hover_->GetRresponse()) {
     MControl* released = hover_;
     const MRect before = released->GetRect();
+    const auto alive = Life();
     released->OnRButtonUp(flags, point);
+    if (alive.expired()) return 1;
     if (hover_ == released && !before.Contains(point)) hover_ = nullptr;
   }
   return 1;
@@ -328,12 +361,15 @@ int PaintManager::OnRButtonUp(unsigned flags, MPoint point) {
 
 int PaintManager::OnRButtonDblClk(unsigned flags, MPoint point) {
   ControlDispatchScope scope;
-  PointerPress press(pointer_press_);
+  const auto alive = Life();
+  PointerPress press(pointer_press_, alive);
   right_dblclk_ = 1;
   if (hover_ == nullptr || !hover_->PtInRect(point)) OnMouseMove(flags, point);
+  if (alive.expired()) return 1;
   if (hover_ != nullptr) {
     MControl* target = hover_;
     target->OnRButtonDblClk(flags, point);
+    if (alive.expired()) return 1;
     if (hover_ == target && !target->GetRect().Contains(point)) hover_ = nullptr;
   }
   return 1;
@@ -350,8 +386,11 @@ int PaintManager::OnKeyDown(int key) {
       text_input_->OnTextInputKey(key, CurrentKeyState()))
     return 1;
   if (hover_ != nullptr && hover_->OnKeyDown(key, 1, mods)) return 1;
-  for (MControl* c : GetControls())
+  const auto alive = Life();
+  for (MControl* c : GetControls()) {
+    if (alive.expired()) return 1;
     if (c != hover_ && c->OnKeyDown(key, 1, mods)) break;
+  }
   return 1;
 }
 
@@ -371,10 +410,12 @@ int PaintManager::OnNcActivate(int active) {
     left_dblclk_ = right_dblclk_ = 0;
     if (hover_ != nullptr) {
       ControlDispatchScope scope;
+      const auto alive = Life();
       MControl* old = hover_;
       hover_ = nullptr;
       if (pressing_) old->OnLButtonUp(0, MPoint(-1, -1));
       else old->OnMouseMove(0, MPoint(-1, -1));
+      if (alive.expired()) return 1;
     }
     pressing_ = 0;
   }

@@ -65,8 +65,10 @@ void PaintManager::OnTimer(uintptr_t id) {
     default: break;
   }
   ControlDispatchScope scope;
+  const auto alive = Life();
   const std::vector<MControl*> due = timers_.ControlsFor(hwnd_, id);
   for (MControl* c : due) {
+    if (alive.expired()) return;
     // A control killed or removed by an earlier tick of this round is skipped.
     const std::vector<MControl*> still = timers_.ControlsFor(hwnd_, id);
     if (std::find(still.begin(), still.end(), c) != still.end()) c->OnTimer();
