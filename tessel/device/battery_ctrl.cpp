@@ -24,7 +24,9 @@ BatteryCtrl::BatteryCtrl(MObject* parent, unsigned id, const MRect& rect, const 
 
 BatteryCtrl::~BatteryCtrl() {
   // The fast-timer thread may be inside a tick: leaving its list waits for the tick to end.
-  if (timer_host_ != nullptr) timer_host_->DeleteFSTimer(this);
+  // A manager that went first (its dialog was destroyed while this control waited for a
+  // postponed deletion) took its timer list with it and is forgotten: nothing to leave.
+  if (timer_host_ != nullptr && timer_host_ == GetManager()) timer_host_->DeleteFSTimer(this);
 }
 
 void BatteryCtrl::InitControl(ControlHost* manager) {

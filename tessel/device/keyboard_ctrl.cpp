@@ -25,7 +25,9 @@ KeyboardCtrl::KeyboardCtrl(MObject* parent, unsigned id, const MRect& rect, int 
 KeyboardCtrl::~KeyboardCtrl() {
   // The fast-timer thread may be inside OnControlTimer: leaving the timer's list waits for
   // that tick to end, before any member goes.
-  if (timer_host_ != nullptr) timer_host_->DeleteFSTimer(this);
+  // A manager that went first (its dialog was destroyed while this control waited for a
+  // postponed deletion) took its timer list with it and is forgotten: nothing to leave.
+  if (timer_host_ != nullptr && timer_host_ == GetManager()) timer_host_->DeleteFSTimer(this);
   tips_.reset();
   std::lock_guard guard(keys_lock_);
   for (KEY_INFO* key : keys_) delete key;
