@@ -1,7 +1,5 @@
 #include "app/main_window/program_session.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +10,14 @@
 #include <memory>
 #include <thread>
 
+#include "app/dialogs/close_window_tip_dlg.h"
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/keyboard_dlg.h"
+#include "app/main_window_tabs.h"
+#include "app/pages/settings_page.h"
+#include "app/settings/website.h"
 #include "app/task_table.h"
 #include "app/ui_thread_views.h"
 #include "app/window_system_poster.h"
@@ -38,8 +40,6 @@
 #include "store/data_store.h"
 #include "tessel/core/backend/window_system.h"
 
-extern char** environ;
-
 namespace {
 
 // How long a test command waits for the UI thread.
@@ -48,10 +48,6 @@ constexpr auto kUiAnswerLimit = std::chrono::seconds(3);
 constexpr uint32_t kMainWindowStyle = 0x96000000;
 constexpr int kMainWindowWidth = 1280;
 constexpr int kMainWindowHeight = 720;
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The device_types of the keyboards config.xml lists, in file order.
 std::vector<int> ListedTypes() {
@@ -63,6 +59,13 @@ std::vector<int> ListedTypes() {
   return types;
 }
 
+// The close-behaviour question as the skinned dialog over the main window; the dialog stores
+// the choice itself.
+class TipDialogPrompt final : public CloseBehaviourPrompt {
+ public:
+  void Ask(MDialog& owner) override { RunCloseWindowTipDlg(owner.GetSafeHwnd()); }
+};
+
 class Session {
  public:
   Session(SingleInstance* instance, SessionOptions options)
@@ -71,6 +74,7 @@ class Session {
 
  private:
   MainWindowServices Services();
+  std::unique_ptr<SettingsPage> MakeSettingsPage();
   int LoadDescriptions(ModelLoadObserver& observer);
   void StartHotplug();
   void PlugEmulated();
@@ -88,7 +92,7 @@ class Session {
   WorkerTaskQueue queue_;
   TaskTable tasks_;
   std::unique_ptr<TrayIcon> tray_ = MakeTrayIcon();
-  NoCloseBehaviourPrompt close_prompt_;
+  TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
@@ -111,7 +115,7 @@ MainWindowServices Session::Services() {
   };
   s.register_notifications = [this] { StartHotplug(); };
   s.close_database = [] { DataStore::Instance().Close(); };
-  s.open_url = [](const std::wstring& url) { OpenWebPage(url); };
+  s.open_url = [](const std::wstring& url) { OpenWebsite(url, XdgOpen); };
   s.website_url = [this] { return model_.websiteUrl; };
   s.device_change = [this](WPARAM event, LPARAM path) -> LRESULT {
     if (path == 0) return 0;
@@ -123,6 +127,32 @@ MainWindowServices Session::Services() {
     if (views_) views_->RefreshAnswers();
   };
   return s;
+}
+
+std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
+  auto model = [this] {
+    SettingsModel selected;
+    selected.selected = model_.device_type != 0;
+    selected.data_folder = GetDataFolder();
+    selected.model_name = model_.modelName;
+    selected.sleep_time_available = model_.sleepTimeAvailable;
+    return selected;
+  };
+  auto applyLanguage = [this] {
+    if (dlg_) dlg_->ApplyLanguage();
+  };
+  SettingsPageDeps deps{DataStore::Instance(),
+                        hid_,
+                        *monitor_,
+                        queue_,
+                        model,
+                        applyLanguage,
+                        [this] { return model_.softwareVersion; },
+                        [this] { return model_.websiteUrl; },
+                        XdgOpen};
+  auto page = std::make_unique<SettingsPage>(std::move(deps));
+  page->Rules().RegisterTasks(tasks_);
+  return page;
 }
 
 int Session::LoadDescriptions(ModelLoadObserver& observer) {
@@ -215,6 +245,7 @@ int Session::Run() {
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
+  dlg_->SetPage(kTabSettings, MakeSettingsPage());
 
   if (instance_) {
     instance_->SetCommandNotify(
@@ -282,18 +313,6 @@ SessionRequest ReadSessionRequest() {
   }
   request.options.emulate = parsed;
   return request;
-}
-
-bool OpenWebPage(const std::wstring& url) {
-  if (!StartsWith(url, L"https://") && !StartsWith(url, L"http://")) return false;
-  const std::string address = Utf8FromWide(url);
-  char opener[] = "xdg-open";
-  char* argv[] = {opener, const_cast<char*>(address.c_str()), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener hands the page to the browser and ends; it is not waited for here.
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-  return true;
 }
 
 int RunMainWindow(SingleInstance* instance, const SessionOptions& options) {
