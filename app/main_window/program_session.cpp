@@ -11,11 +11,15 @@
 #include <thread>
 
 #include "app/dialogs/close_window_tip_dlg.h"
+#include "app/dialogs/dialog_support.h"
+#include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/keyboard_dlg.h"
 #include "app/main_window_tabs.h"
+#include "app/model_database.h"
+#include "app/model_switch.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
@@ -59,6 +63,37 @@ std::vector<int> ListedTypes() {
   return types;
 }
 
+// A language text with its "%s" places filled in order.
+std::wstring FillIn(std::wstring text, std::initializer_list<std::wstring> values) {
+  size_t from = 0;
+  for (const std::wstring& value : values) {
+    const size_t at = text.find(L"%s", from);
+    if (at == std::wstring::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+// The window's side of a model switch. No page keeps a live preview or page state yet.
+class WindowSwitchView final : public ModelSwitchView {
+ public:
+  explicit WindowSwitchView(std::unique_ptr<KeyboardDlg>& dlg) : dlg_(dlg) {}
+  void StopLivePreview() override {}
+  void ShowLayoutRefused(const std::wstring& layoutPath) override {
+    ShowMessageBox(FillIn(DialogText(kTextLayoutRefused), {layoutPath}),
+                   dlg_ ? dlg_->GetSafeHwnd() : nullptr, DialogText(kTextLayoutRefusedTitle),
+                   kMessageBoxOneButton);
+  }
+  void ResetPageState(int, int) override {}
+  void LayOutPagesFor(int deviceType) override {
+    if (dlg_) dlg_->LayOutPagesFor(deviceType);
+  }
+
+ private:
+  std::unique_ptr<KeyboardDlg>& dlg_;
+};
+
 // The close-behaviour question as the skinned dialog over the main window; the dialog stores
 // the choice itself.
 class TipDialogPrompt final : public CloseBehaviourPrompt {
@@ -75,6 +110,8 @@ class Session {
  private:
   MainWindowServices Services();
   std::unique_ptr<SettingsPage> MakeSettingsPage();
+  void OpenModelDatabase(const std::wstring& modelName);
+  bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
   void StartHotplug();
   void PlugEmulated();
@@ -97,6 +134,9 @@ class Session {
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<DescriptionLoader> loader_;
+  WindowSwitchView switch_view_{dlg_};
+  std::unique_ptr<ModelSwitch> switch_;
   HotplugMonitor hotplug_;
   std::unique_ptr<BusHotplugSource> bus_hotplug_;
   std::atomic<bool> closing_{false};
@@ -110,8 +150,9 @@ MainWindowServices Session::Services() {
   s.close_prompt = &close_prompt_;
   s.load_descriptions = [this](ModelLoadObserver& observer) { return LoadDescriptions(observer); };
   s.add_identity = [this](const DeviceModeEntry& entry) { monitor_->AddIdentity(entry); };
-  s.open_database = [](const std::wstring& model) {
-    if (!model.empty()) DataStore::Instance().OpenForModel(model);
+  s.open_database = [this](const std::wstring& model) { OpenModelDatabase(model); };
+  s.request_switch = [this](int deviceType) {
+    if (switch_) switch_->OnDeviceListClick(deviceType);
   };
   s.register_notifications = [this] { StartHotplug(); };
   s.close_database = [] { DataStore::Instance().Close(); };
@@ -155,12 +196,44 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
   return page;
 }
 
-int Session::LoadDescriptions(ModelLoadObserver& observer) {
-  DescriptionLoader loader(model_, GetProgramFolderNoSlash(), &observer);
-  loader.LoadDeviceList();
+int Session::LoadDescriptions(ModelLoadObserver&) {
+  // The loader's observer is the window itself (it was made with it).
+  loader_->LoadDeviceList(options_.emulate ? std::optional<int>(options_.emulate->deviceType)
+                                           : std::nullopt);
   monitor_->SetDeviceType(model_.device_type);
   hid_.SetDeviceTypeFilter(model_.device_type);
+  if (const std::wstring failed = loader_->FailedLayoutPath(); !failed.empty()) {
+    // Told once the window is on show.
+    WindowSystem::Get().PostTask([this, failed] {
+      if (!closing_) switch_view_.ShowLayoutRefused(failed);
+    });
+  }
   return model_.device_type;
+}
+
+void Session::OpenModelDatabase(const std::wstring& modelName) {
+  if (modelName.empty()) return;
+  const ModelDatabaseResult result =
+      ModelDatabase(DataStore::Instance(), GetDataFolder(),
+                    [this](const std::wstring& path, const std::wstring& keptAs) {
+                      return OfferKeepDamaged(path, keptAs);
+                    })
+          .Open(modelName);
+  const HWND owner = dlg_ ? dlg_->GetSafeHwnd() : nullptr;
+  if (result.outcome == ModelDatabaseOutcome::kStartedAfresh) {
+    ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseKept), {WideFromUtf8(result.keptAs)}),
+                   owner, DialogText(kTextDamagedDatabaseTitle), kMessageBoxOneButton);
+  } else if (result.outcome == ModelDatabaseOutcome::kNotOpened && !result.path.empty()) {
+    ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseFailed), {WideFromUtf8(result.path)}),
+                   owner, DialogText(kTextDamagedDatabaseTitle), kMessageBoxOneButton);
+  }
+}
+
+bool Session::OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs) {
+  return ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseOffer), {path, keptAs}),
+                        dlg_ ? dlg_->GetSafeHwnd() : nullptr,
+                        DialogText(kTextDamagedDatabaseTitle),
+                        kMessageBoxTwoButtons) == kMessageBoxFirstButton;
 }
 
 void Session::StartHotplug() {
@@ -236,12 +309,31 @@ std::string Session::TestCommand(const std::string& line) {
 }
 
 int Session::Run() {
-  if (options_.emulate) PlugEmulated();
+  if (options_.emulate) {
+    // A simulated keyboard never reads or writes a real keyboard's data.
+    DataStore::Instance().SetDatabaseFolder(DatabaseFolder::kSimulated);
+    PlugEmulated();
+  }
 
   dlg_ = std::make_unique<KeyboardDlg>(Services());
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
-  monitor_ = std::make_unique<DeviceMonitor>(hid_, *views_, QueueFollowUpTasks(queue_));
+  monitor_ = std::make_unique<DeviceMonitor>(
+      hid_, *views_,
+      [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
+        // An automatic switch to another connected model is the switch's own.
+        if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
+      });
   worker_ = std::make_unique<KeyboardWorker>(queue_, tasks_, *monitor_, *views_);
+  loader_ = std::make_unique<DescriptionLoader>(model_, GetProgramFolderNoSlash(), dlg_.get());
+  switch_ = std::make_unique<ModelSwitch>(
+      queue_, *monitor_, *loader_, switch_view_, [this](const std::function<void()>& call) {
+        // Given up once the worker is asked to stop: the UI thread may be the one waiting
+        // for it.
+        return views_ != nullptr && views_->RunAndWait(call, [this] {
+                 return worker_->StopRequested();
+               });
+      });
+  switch_->RegisterTask(tasks_);
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
@@ -276,6 +368,8 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  switch_.reset();
+  loader_.reset();
   // Calls still queued for the window go nowhere once the adaptor is gone.
   views_.reset();
   dlg_.reset();

@@ -36,10 +36,15 @@ class ProgramSdl : public ::testing::Test {
     return d;
   }
 
-  // The database of the shipped 301 model passes SQLite's own check.
+  // The database of the shipped 301 model passes SQLite's own check. A simulated run keeps it
+  // in db-simulated/: the real keyboards' db/ must stay empty.
   std::string DatabaseCheck() const {
+    const auto realData = root_ / "data/Vantor Files/db";
+    if (std::filesystem::exists(realData) && !std::filesystem::is_empty(realData))
+      return "a simulated run wrote into db/";
     std::string result = "no database";
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / "data/Vantor Files/db")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(root_ / "data/Vantor Files/db-simulated")) {
       sqlite3* db = nullptr;
       if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
