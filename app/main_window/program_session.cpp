@@ -20,6 +20,8 @@
 #include "app/main_window_tabs.h"
 #include "app/model_database.h"
 #include "app/model_switch.h"
+#include "app/pages/simulated_keyboard_choice.h"
+#include "app/simulated_keyboard_offer.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
@@ -94,6 +96,31 @@ class WindowSwitchView final : public ModelSwitchView {
   std::unique_ptr<KeyboardDlg>& dlg_;
 };
 
+// The no-device page's "Try a simulated keyboard", passed on to the offer once it exists.
+class OfferChoice final : public SimulatedKeyboardChoice {
+ public:
+  explicit OfferChoice(std::unique_ptr<SimulatedKeyboardOffer>& offer) : offer_(offer) {}
+  bool Available() const override { return offer_ && !offer_->Running(); }
+  void Start() override {
+    if (offer_) offer_->Start();
+  }
+
+ private:
+  std::unique_ptr<SimulatedKeyboardOffer>& offer_;
+};
+
+// The caption's "simulated" mark and its "Stop".
+class CaptionSimulatedView final : public SimulatedKeyboardView {
+ public:
+  explicit CaptionSimulatedView(std::unique_ptr<KeyboardDlg>& dlg) : dlg_(dlg) {}
+  void ShowSimulated(bool simulated) override {
+    if (dlg_) dlg_->ShowSimulated(simulated);
+  }
+
+ private:
+  std::unique_ptr<KeyboardDlg>& dlg_;
+};
+
 // The close-behaviour question as the skinned dialog over the main window; the dialog stores
 // the choice itself.
 class TipDialogPrompt final : public CloseBehaviourPrompt {
@@ -137,6 +164,9 @@ class Session {
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
+  std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
+  OfferChoice offer_choice_{offer_};
+  CaptionSimulatedView caption_view_{dlg_};
   HotplugMonitor hotplug_;
   std::unique_ptr<BusHotplugSource> bus_hotplug_;
   std::atomic<bool> closing_{false};
@@ -148,6 +178,10 @@ MainWindowServices Session::Services() {
   s.hid = &hid_;
   s.tray = tray_.get();
   s.close_prompt = &close_prompt_;
+  if (!options_.emulate) s.simulated_offer = &offer_choice_;
+  s.stop_simulation = [this] {
+    if (offer_) offer_->Stop();
+  };
   s.load_descriptions = [this](ModelLoadObserver& observer) { return LoadDescriptions(observer); };
   s.add_identity = [this](const DeviceModeEntry& entry) { monitor_->AddIdentity(entry); };
   s.open_database = [this](const std::wstring& model) { OpenModelDatabase(model); };
@@ -244,7 +278,11 @@ void Session::StartHotplug() {
     if (!bus_hotplug_) bus_hotplug_ = std::make_unique<BusHotplugSource>(bus_);
     bus_hotplug_->Start(deliver);
   } else if (!hotplug_.Running()) {
-    hotplug_.Start(deliver);
+    // A real keyboard arriving ends a simulation before the monitor hears of it.
+    hotplug_.Start([this, deliver](DeviceChange event, const std::wstring& path) {
+      if (offer_) offer_->OnRealDeviceChange(event, path);
+      deliver(event, path);
+    });
   }
 }
 
@@ -334,6 +372,13 @@ int Session::Run() {
                });
       });
   switch_->RegisterTask(tasks_);
+  if (!options_.emulate) {
+    offer_ = std::make_unique<SimulatedKeyboardOffer>(
+        hid_, *monitor_, DataStore::Instance(), [this] { OpenModelDatabase(model_.modelName); },
+        caption_view_, poster_, [this](DeviceChange event, const std::wstring& path) {
+          monitor_->OnDeviceChange(event, path);
+        });
+  }
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
@@ -368,6 +413,7 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  offer_.reset();
   switch_.reset();
   loader_.reset();
   // Calls still queued for the window go nowhere once the adaptor is gone.

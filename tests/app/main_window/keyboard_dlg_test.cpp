@@ -478,7 +478,7 @@ TEST_F(MainWindow, APressOnAnEmptyPartDragsTheWindowAndOneOnAButtonDoesNot) {
 }
 
 TEST_F(MainWindow, TheNoKeyboardPageOffersASimulatedKeyboard) {
-  struct Offer final : SimulatedKeyboardOffer {
+  struct Offer final : SimulatedKeyboardChoice {
     bool Available() const override { return !started; }
     void Start() override { started = true; }
     bool started = false;
