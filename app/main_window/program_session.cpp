@@ -97,16 +97,33 @@ class WindowSwitchView final : public ModelSwitchView {
 };
 
 // The no-device page's "Try a simulated keyboard", passed on to the offer once it exists.
+// Plugging and unplugging are told to the device monitor, which waits for the UI thread: they
+// run on a thread of their own, never on the UI thread.
 class OfferChoice final : public SimulatedKeyboardChoice {
  public:
   explicit OfferChoice(std::unique_ptr<SimulatedKeyboardOffer>& offer) : offer_(offer) {}
+  ~OfferChoice() override { Join(); }
   bool Available() const override { return offer_ && !offer_->Running(); }
   void Start() override {
-    if (offer_) offer_->Start();
+    RunAside([](SimulatedKeyboardOffer& offer) { offer.Start(); });
+  }
+  void Stop() {
+    RunAside([](SimulatedKeyboardOffer& offer) { offer.Stop(); });
+  }
+  // Waits for a start or stop still running (before the offer goes).
+  void Join() {
+    if (aside_.joinable()) aside_.join();
   }
 
  private:
+  void RunAside(void (*step)(SimulatedKeyboardOffer&)) {
+    if (!offer_) return;
+    Join();
+    aside_ = std::thread([offer = offer_.get(), step] { step(*offer); });
+  }
+
   std::unique_ptr<SimulatedKeyboardOffer>& offer_;
+  std::thread aside_;
 };
 
 // The caption's "simulated" mark and its "Stop".
@@ -179,9 +196,7 @@ MainWindowServices Session::Services() {
   s.tray = tray_.get();
   s.close_prompt = &close_prompt_;
   if (!options_.emulate) s.simulated_offer = &offer_choice_;
-  s.stop_simulation = [this] {
-    if (offer_) offer_->Stop();
-  };
+  s.stop_simulation = [this] { offer_choice_.Stop(); };
   s.load_descriptions = [this](ModelLoadObserver& observer) { return LoadDescriptions(observer); };
   s.add_identity = [this](const DeviceModeEntry& entry) { monitor_->AddIdentity(entry); };
   s.open_database = [this](const std::wstring& model) { OpenModelDatabase(model); };
@@ -413,6 +428,7 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  offer_choice_.Join();
   offer_.reset();
   switch_.reset();
   loader_.reset();

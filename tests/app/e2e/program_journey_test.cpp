@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "app/main_window/keyboard_dlg.h"
+#include "app/pages/home_page.h"
 #include "app/pages/placeholder_page.h"
 #include "base/text_utf.h"
 #include "platform/language_text.h"
@@ -37,10 +38,12 @@ class ProgramSdl : public ::testing::Test {
   }
 
   // The database of the shipped 301 model passes SQLite's own check. A simulated run keeps it
-  // in db-simulated/: the real keyboards' db/ must stay empty.
-  std::string DatabaseCheck() const {
+  // in db-simulated/; a run that is simulated from its start leaves the real keyboards' db/
+  // empty.
+  std::string DatabaseCheck(bool realDataUntouched = true) const {
     const auto realData = root_ / "data/Vantor Files/db";
-    if (std::filesystem::exists(realData) && !std::filesystem::is_empty(realData))
+    if (realDataUntouched && std::filesystem::exists(realData) &&
+        !std::filesystem::is_empty(realData))
       return "a simulated run wrote into db/";
     std::string result = "no database";
     for (const auto& entry :
@@ -150,6 +153,46 @@ TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndE
   ASSERT_TRUE(RunningProgram::Click(d, *close));
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, WithoutAKeyboardASimulatedOneIsOfferedAndItsStopEndsIt) {
+  // No VANTOR_EMULATE and no keyboard on this machine: the no-device page with the offer.
+  program_.Start("");
+  Description d = program_.WaitFor(
+      [](const Description& now) { return now.Has("control", kTrySimulatedId); }, 20000);
+  const auto offer = d.Find("control", kTrySimulatedId);
+  ASSERT_TRUE(offer.has_value()) << program_.ErrorOutput();
+  EXPECT_EQ(offer->text, "Try a simulated keyboard");
+  EXPECT_FALSE(d.Has("control", frame_id::kSimulatedMark));
+  EXPECT_TRUE(program_.Snap("e2e_11_simulated_offer.png"));
+
+  ASSERT_TRUE(RunningProgram::Click(d, *offer));
+  const auto simulated = [](const Description& now) {
+    return Connected(now) && now.Has("control", frame_id::kSimulatedMark) &&
+           now.Has("control", frame_id::kStopSimulation);
+  };
+  d = program_.WaitFor(simulated, 20000);
+  ASSERT_TRUE(simulated(d)) << program_.Command("describe") << program_.ErrorOutput();
+  EXPECT_EQ(d.TextOf("control", frame_id::kSimulatedMark), "simulated");
+  EXPECT_EQ(d.TextOf("control", frame_id::kStopSimulation), "Stop");
+  EXPECT_TRUE(program_.Snap("e2e_12_simulated_keyboard.png"));
+
+  // Stop: back to the no-device page, which offers it again.
+  const auto stop = d.Find("control", frame_id::kStopSimulation);
+  ASSERT_TRUE(RunningProgram::Click(d, *stop));
+  const auto offered_again = [](const Description& now) {
+    return !now.Has("tab", 1) && !now.Has("control", frame_id::kSimulatedMark) &&
+           now.Has("control", kTrySimulatedId);
+  };
+  d = program_.WaitFor(offered_again);
+  EXPECT_TRUE(offered_again(d));
+  EXPECT_TRUE(program_.Snap("e2e_13_simulation_stopped.png"));
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  // The simulated keyboard's data went to db-simulated/ (db/ holds the selected model's own,
+  // opened at the start).
+  EXPECT_EQ(DatabaseCheck(false), "ok");
 }
 
 TEST_F(ProgramSdl, TheApplyLanguageCommandRewritesTheTextsInEachLanguage) {
