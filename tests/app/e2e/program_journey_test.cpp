@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include "app/main_window/keyboard_dlg.h"
+#include "app/dialogs/close_window_tip_dlg.h"
 #include "app/pages/home_page.h"
+#include "app/pages/settings_page.h"
 #include "app/pages/placeholder_page.h"
 #include "base/text_utf.h"
 #include "platform/language_text.h"
@@ -88,6 +90,12 @@ TEST_F(ProgramSdl, EveryTabOpensItsPageAndHomeLeadsBackThroughTheDeviceList) {
     ASSERT_TRUE(PanelShown(d, step.panel));
     for (unsigned other : {50u, 51u, 52u, 53u, 54u})
       if (other != step.panel) EXPECT_FALSE(PanelShown(d, other)) << other;
+    if (step.panel == frame_id::kSettingsPanel) {
+      for (unsigned id : {kSettingsLanguage, kSettingsAutostart, kSettingsFactoryReset,
+                          kSettingsVersion, kSettingsWebsite})
+        EXPECT_TRUE(d.Has("control", id)) << id;
+      EXPECT_EQ(d.TextOf("control", kSettingsVersion), "Software version 1.0.0");
+    }
     EXPECT_TRUE(program_.Snap(step.shot));
   }
   // Home: no strip, the supported devices with the connected one; a click on it opens the
@@ -153,6 +161,34 @@ TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndE
   ASSERT_TRUE(RunningProgram::Click(d, *close));
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, WithoutAnExitModeTheCloseButtonAsksAndTheChoiceIsKept) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  const auto close = d.Find("control", frame_id::kClose);
+  ASSERT_TRUE(close.has_value());
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  // The dialog is modal: the main window takes no input while it is up.
+  const Description asking = program_.WaitFor([](const Description& now) { return !now.enabled; });
+  ASSERT_FALSE(asking.enabled);
+  EXPECT_TRUE(program_.Snap("e2e_14_close_dialog.png"));
+
+  // The dialog lies centred over the main window: "minimise to the tray", then OK.
+  const int left = (d.right - d.left - CloseWindowTipDlg::kWidth) / 2;
+  const int top = (d.bottom - d.top - CloseWindowTipDlg::kHeight) / 2;
+  ASSERT_TRUE(RunningProgram::Click(d, left + 40, top + 75));
+  ASSERT_TRUE(RunningProgram::Click(d, left + CloseWindowTipDlg::kWidth - 70,
+                                    top + CloseWindowTipDlg::kHeight - 35));
+  // No tray here: the window minimises, and the choice is stored.
+  d = program_.WaitFor([](const Description& now) { return now.minimised || !now.visible; });
+  EXPECT_TRUE(d.minimised) << "visible " << d.visible;
+  const auto settings = ReadTextFile(root_ / "config/Vantor/settings.ini");
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_NE(settings->find("exit_mode=1"), std::string::npos) << *settings;
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
 }
 
 TEST_F(ProgramSdl, WithoutAKeyboardASimulatedOneIsOfferedAndItsStopEndsIt) {
