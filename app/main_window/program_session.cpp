@@ -102,28 +102,46 @@ class WindowSwitchView final : public ModelSwitchView {
 class OfferChoice final : public SimulatedKeyboardChoice {
  public:
   explicit OfferChoice(std::unique_ptr<SimulatedKeyboardOffer>& offer) : offer_(offer) {}
-  ~OfferChoice() override { Join(); }
-  bool Available() const override { return offer_ && !offer_->Running(); }
+  ~OfferChoice() override {
+    if (aside_.joinable()) aside_.join();
+  }
+  bool Available() const override { return offer_ && !offer_->Running() && !Busy(); }
   void Start() override {
     RunAside([](SimulatedKeyboardOffer& offer) { offer.Start(); });
   }
   void Stop() {
     RunAside([](SimulatedKeyboardOffer& offer) { offer.Stop(); });
   }
-  // Waits for a start or stop still running (before the offer goes).
-  void Join() {
-    if (aside_.joinable()) aside_.join();
+  // Waits at most `limit` for a start or stop still running (it may itself wait for the UI
+  // thread, which is the one waiting here); answers whether it ended.
+  bool EndWithin(std::chrono::milliseconds limit) {
+    if (!aside_.joinable()) return true;
+    if (finished_.wait_for(limit) != std::future_status::ready) return false;
+    aside_.join();
+    return true;
   }
 
  private:
+  bool Busy() const {
+    return finished_.valid() &&
+           finished_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
   void RunAside(void (*step)(SimulatedKeyboardOffer&)) {
-    if (!offer_) return;
-    Join();
-    aside_ = std::thread([offer = offer_.get(), step] { step(*offer); });
+    // A click while the last one is still at work is not taken: waiting for it here, on the
+    // UI thread, could wait for ever.
+    if (!offer_ || Busy()) return;
+    if (aside_.joinable()) aside_.join();
+    auto done = std::make_shared<std::promise<void>>();
+    finished_ = done->get_future().share();
+    aside_ = std::thread([offer = offer_.get(), step, done] {
+      step(*offer);
+      done->set_value();
+    });
   }
 
   std::unique_ptr<SimulatedKeyboardOffer>& offer_;
   std::thread aside_;
+  std::shared_future<void> finished_;
 };
 
 // The caption's "simulated" mark and its "Stop".
@@ -428,7 +446,11 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
-  offer_choice_.Join();
+  if (!offer_choice_.EndWithin(std::chrono::milliseconds(kWorkerStopLimitMs))) {
+    // As with the worker (ExitNow has closed the keyboard and the database): end here.
+    std::fprintf(stderr, "vantor: the simulated keyboard did not stop in time; ending now\n");
+    std::_Exit(0);
+  }
   offer_.reset();
   switch_.reset();
   loader_.reset();
