@@ -23,7 +23,6 @@
 inline constexpr char kOfferedKeyboardNode[] = "simkbd";
 
 // Texts of the offer (language file ids).
-inline constexpr int kTextTrySimulatedKeyboard = 1010;  // the no-device page's button
 inline constexpr int kTextSimulated = 1011;             // the caption's mark
 inline constexpr int kTextStopSimulation = 1012;        // the caption's button
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/main_window/program_session.h"
+#include "app/settings/language_choice.h"
 #include "app/software_name.h"
 #include "base/text_utf.h"
 #include "platform/display_name.h"
@@ -62,7 +63,7 @@ int RunVantor(int, char**) {
 
   // Debug privileges and a drawing-library start-up have no counterpart here.
 
-  CurrentLanguage = StartupLanguage();
+  CurrentLanguage = UsableLanguage(StartupLanguage());
 
   // The module handle of the executable stands in for the instance handle.
   Manager::SetInstance(dlopen(nullptr, RTLD_LAZY));

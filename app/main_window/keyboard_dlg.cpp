@@ -8,6 +8,7 @@
 #include "app/main_window_tabs.h"
 #include "app/pages/placeholder_page.h"
 #include "app/pages/skin_name.h"
+#include "app/simulated_keyboard_offer.h"
 #include "app/task_codes.h"
 #include "app/thread_basic.h"
 #include "app/worker_task_queue.h"
@@ -17,6 +18,7 @@
 #include "platform/reg_settings.h"
 #include "platform/tray_icon.h"
 #include "tessel/controls/cimage_button.h"
+#include "tessel/controls/ctext_button.h"
 #include "tessel/controls/mpicture.h"
 #include "tessel/controls/mtab_ctrl.h"
 #include "tessel/controls/mtab_layout.h"
@@ -42,6 +44,7 @@ constexpr COLORREF kBorderColour = 0x3C2A1E;
 constexpr ARGB kGreyText = 0xFF969696;
 constexpr ARGB kTabText = 0xFFADADAD;
 constexpr ARGB kCaptionText = 0xFFDCDCDC;
+constexpr ARGB kAccentText = 0xFF10A8FD;
 
 // The settings item sits this far above the strip's bottom edge.
 constexpr int kPinnedGap = 36;
@@ -180,6 +183,12 @@ void KeyboardDlg::InitUI(const MRect&) {
   caption_->SetAlignment(1);
   caption_->SetFontWidth(16);
   caption_->SetTextColor(kCaptionText);
+  simulated_mark_ = add(new MText(this, frame_id::kSimulatedMark, MRect()));
+  simulated_mark_->SetTextColor(kAccentText);
+  simulated_mark_->SetVisible(0);
+  stop_simulation_ = add(new CTextButton(this, frame_id::kStopSimulation, MRect()));
+  stop_simulation_->SetTextButtonColor(kAccentText, kCaptionText, kAccentText, kGreyText);
+  stop_simulation_->SetVisible(0);
   page_title_ = add(new MText(this, frame_id::kPageTitle, MRect()));
   page_icon_ = add(new MPicture(this, frame_id::kPageIcon, MRect()));
   battery_ = add(new BatteryCtrl(this, frame_id::kBattery, MRect()));
@@ -228,6 +237,7 @@ void KeyboardDlg::InitUI(const MRect&) {
   for (MControl* still :
        {static_cast<MControl*>(background_), static_cast<MControl*>(caption_picture_),
         static_cast<MControl*>(logo), static_cast<MControl*>(caption_),
+        static_cast<MControl*>(simulated_mark_),
         static_cast<MControl*>(page_title_), static_cast<MControl*>(page_icon_),
         static_cast<MControl*>(battery_), static_cast<MControl*>(connection_icon_),
         static_cast<MControl*>(tab_background_), static_cast<MControl*>(version_),
@@ -253,6 +263,8 @@ void KeyboardDlg::UISize(const MRect& client) {
   borders_[3]->SetRect(MRect(0, h - 1, w, h));
   caption_picture_->SetRect(MRect(1, 1, w - 1, 50));
   caption_->SetRect(MRect(w / 2 - 150, 10, w / 2 + 150, 40));
+  simulated_mark_->SetRect(MRect(w / 2 + 150, 14, w / 2 + 250, 38));
+  stop_simulation_->SetRect(MRect(w / 2 + 255, 14, w / 2 + 325, 38));
   battery_->SetRect(MRect(1050, 20, 1129, 48));
   connection_icon_->SetRect(MRect(990, 23, 1030, 45));
   close_->SetRect(MRect(w - 50, 20, w - 20, 50));
@@ -286,6 +298,11 @@ void KeyboardDlg::BuildRoutes() {
     const std::wstring url = services_.website_url ? services_.website_url() : L"";
     if (url.empty() || !services_.open_url) return false;
     services_.open_url(url);
+    return true;
+  });
+  routes_.Add(frame_id::kStopSimulation, FSN_CLICK, [this](unsigned, unsigned, WPARAM, LPARAM) {
+    if (!services_.stop_simulation) return false;
+    services_.stop_simulation();
     return true;
   });
   routes_.Add(frame_id::kTabStrip, FSN_CLICK, [this](unsigned, unsigned, WPARAM index, LPARAM) {
@@ -543,6 +560,8 @@ void KeyboardDlg::ApplyLanguage() {
   minimise_->SetTooltip(LoadText(kDialogTexts, kTextMinimise));
   website_->SetTooltip(LoadText(kDialogTexts, kTextWebsite));
   caption_->SetTitle(Manager::GetDeviceName());
+  simulated_mark_->SetTitle(LoadText(kDialogTexts, kTextSimulated));
+  stop_simulation_->SetTitle(LoadText(kDialogTexts, kTextStopSimulation));
   ShowSoftwareVersion(software_version_);
   ShowCopyright(copyright_text_);
   for (const Slot& slot : slots_)
@@ -639,6 +658,16 @@ void KeyboardDlg::ShowCopyright(const std::wstring& info) {
 
 void KeyboardDlg::RegisterDeviceNotifications() {
   if (services_.register_notifications) services_.register_notifications();
+}
+
+void KeyboardDlg::ShowSimulated(bool simulated) {
+  simulated_ = simulated;
+  if (simulated_mark_ == nullptr) return;
+  simulated_mark_->SetVisible(simulated ? 1 : 0);
+  stop_simulation_->SetVisible(simulated ? 1 : 0);
+  // The offer on the no-device page follows (it is not made while one runs).
+  if (home_) home_->RefreshOffer();
+  paint_manager.Invalidate();
 }
 
 void KeyboardDlg::OpenModelDatabase(const std::wstring& modelName) {

@@ -25,7 +25,7 @@
 #include "app/model_load_presenter.h"
 #include "app/pages/home_page.h"
 #include "app/pages/page.h"
-#include "app/pages/simulated_keyboard_offer.h"
+#include "app/pages/simulated_keyboard_choice.h"
 #include "tessel/core/mdialog.h"
 
 class BatteryCtrl;
@@ -36,6 +36,7 @@ class KeyboardHid;
 class MPicture;
 class MTabCtrl;
 class MTabLayout;
+class CTextButton;
 class MText;
 class TrayIcon;
 class WorkerTaskQueue;
@@ -66,6 +67,9 @@ inline constexpr unsigned kMacrosPanel = 53;
 inline constexpr unsigned kSettingsPanel = 54;
 inline constexpr unsigned kCopyright = 57;
 inline constexpr unsigned kVersion = 58;
+// Beside the caption while a simulated keyboard runs: its mark and the button that ends it.
+inline constexpr unsigned kSimulatedMark = 970;
+inline constexpr unsigned kStopSimulation = 971;
 }  // namespace frame_id
 
 // Control ids of the placeholder pages' titles (each note takes the next id).
@@ -83,7 +87,9 @@ struct MainWindowServices {
   KeyboardHid* hid = nullptr;                    // closed by ExitNow
   TrayIcon* tray = nullptr;                      // null: no tray
   CloseBehaviourPrompt* close_prompt = nullptr;  // null: no dialog (no choice made)
-  SimulatedKeyboardOffer* simulated_offer = nullptr;  // null: not offered
+  SimulatedKeyboardChoice* simulated_offer = nullptr;  // null: not offered
+  // The caption's "Stop" beside the simulated keyboard's mark.
+  std::function<void()> stop_simulation;
 
   // Reads the description files, telling the observer (the window) what they hold; answers
   // the selected model's device_type.
@@ -158,6 +164,9 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   void ApplyLanguage();
   // Brings the window back from hidden or minimised and raises it.
   void Restore();
+  // The caption marks the keyboard as simulated, with its "Stop" button, or no longer.
+  void ShowSimulated(bool simulated);
+  bool SimulatedShown() const { return simulated_; }
   // Ends the window's run (the modal loop returns).
   void CloseMainWindow();
   // An animation asks for the fast timer (or no longer): it runs only while something
@@ -245,6 +254,9 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   CImageButton* minimise_ = nullptr;
   CImageButton* website_ = nullptr;
   MText* caption_ = nullptr;
+  MText* simulated_mark_ = nullptr;
+  CTextButton* stop_simulation_ = nullptr;
+  bool simulated_ = false;
   MText* page_title_ = nullptr;
   MPicture* page_icon_ = nullptr;
   MPicture* connection_icon_ = nullptr;

@@ -1,7 +1,5 @@
 #include "app/main_window/program_session.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +10,20 @@
 #include <memory>
 #include <thread>
 
+#include "app/dialogs/close_window_tip_dlg.h"
+#include "app/dialogs/dialog_support.h"
+#include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/keyboard_dlg.h"
+#include "app/main_window_tabs.h"
+#include "app/model_database.h"
+#include "app/model_switch.h"
+#include "app/pages/simulated_keyboard_choice.h"
+#include "app/simulated_keyboard_offer.h"
+#include "app/pages/settings_page.h"
+#include "app/settings/website.h"
 #include "app/task_table.h"
 #include "app/ui_thread_views.h"
 #include "app/window_system_poster.h"
@@ -38,8 +46,6 @@
 #include "store/data_store.h"
 #include "tessel/core/backend/window_system.h"
 
-extern char** environ;
-
 namespace {
 
 // How long a test command waits for the UI thread.
@@ -48,10 +54,6 @@ constexpr auto kUiAnswerLimit = std::chrono::seconds(3);
 constexpr uint32_t kMainWindowStyle = 0x96000000;
 constexpr int kMainWindowWidth = 1280;
 constexpr int kMainWindowHeight = 720;
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The device_types of the keyboards config.xml lists, in file order.
 std::vector<int> ListedTypes() {
@@ -63,6 +65,104 @@ std::vector<int> ListedTypes() {
   return types;
 }
 
+// A language text with its "%s" places filled in order.
+std::wstring FillIn(std::wstring text, std::initializer_list<std::wstring> values) {
+  size_t from = 0;
+  for (const std::wstring& value : values) {
+    const size_t at = text.find(L"%s", from);
+    if (at == std::wstring::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+// The window's side of a model switch. No page keeps a live preview or page state yet.
+class WindowSwitchView final : public ModelSwitchView {
+ public:
+  explicit WindowSwitchView(std::unique_ptr<KeyboardDlg>& dlg) : dlg_(dlg) {}
+  void StopLivePreview() override {}
+  void ShowLayoutRefused(const std::wstring& layoutPath) override {
+    ShowMessageBox(FillIn(DialogText(kTextLayoutRefused), {layoutPath}),
+                   dlg_ ? dlg_->GetSafeHwnd() : nullptr, DialogText(kTextLayoutRefusedTitle),
+                   kMessageBoxOneButton);
+  }
+  void ResetPageState(int, int) override {}
+  void LayOutPagesFor(int deviceType) override {
+    if (dlg_) dlg_->LayOutPagesFor(deviceType);
+  }
+
+ private:
+  std::unique_ptr<KeyboardDlg>& dlg_;
+};
+
+// The no-device page's "Try a simulated keyboard", passed on to the offer once it exists.
+// Plugging and unplugging are told to the device monitor, which waits for the UI thread: they
+// run on a thread of their own, never on the UI thread.
+class OfferChoice final : public SimulatedKeyboardChoice {
+ public:
+  explicit OfferChoice(std::unique_ptr<SimulatedKeyboardOffer>& offer) : offer_(offer) {}
+  ~OfferChoice() override {
+    if (aside_.joinable()) aside_.join();
+  }
+  bool Available() const override { return offer_ && !offer_->Running() && !Busy(); }
+  void Start() override {
+    RunAside([](SimulatedKeyboardOffer& offer) { offer.Start(); });
+  }
+  void Stop() {
+    RunAside([](SimulatedKeyboardOffer& offer) { offer.Stop(); });
+  }
+  // Waits at most `limit` for a start or stop still running (it may itself wait for the UI
+  // thread, which is the one waiting here); answers whether it ended.
+  bool EndWithin(std::chrono::milliseconds limit) {
+    if (!aside_.joinable()) return true;
+    if (finished_.wait_for(limit) != std::future_status::ready) return false;
+    aside_.join();
+    return true;
+  }
+
+ private:
+  bool Busy() const {
+    return finished_.valid() &&
+           finished_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
+  void RunAside(void (*step)(SimulatedKeyboardOffer&)) {
+    // A click while the last one is still at work is not taken: waiting for it here, on the
+    // UI thread, could wait for ever.
+    if (!offer_ || Busy()) return;
+    if (aside_.joinable()) aside_.join();
+    auto done = std::make_shared<std::promise<void>>();
+    finished_ = done->get_future().share();
+    aside_ = std::thread([offer = offer_.get(), step, done] {
+      step(*offer);
+      done->set_value();
+    });
+  }
+
+  std::unique_ptr<SimulatedKeyboardOffer>& offer_;
+  std::thread aside_;
+  std::shared_future<void> finished_;
+};
+
+// The caption's "simulated" mark and its "Stop".
+class CaptionSimulatedView final : public SimulatedKeyboardView {
+ public:
+  explicit CaptionSimulatedView(std::unique_ptr<KeyboardDlg>& dlg) : dlg_(dlg) {}
+  void ShowSimulated(bool simulated) override {
+    if (dlg_) dlg_->ShowSimulated(simulated);
+  }
+
+ private:
+  std::unique_ptr<KeyboardDlg>& dlg_;
+};
+
+// The close-behaviour question as the skinned dialog over the main window; the dialog stores
+// the choice itself.
+class TipDialogPrompt final : public CloseBehaviourPrompt {
+ public:
+  void Ask(MDialog& owner) override { RunCloseWindowTipDlg(owner.GetSafeHwnd()); }
+};
+
 class Session {
  public:
   Session(SingleInstance* instance, SessionOptions options)
@@ -71,6 +171,9 @@ class Session {
 
  private:
   MainWindowServices Services();
+  std::unique_ptr<SettingsPage> MakeSettingsPage();
+  void OpenModelDatabase(const std::wstring& modelName);
+  bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
   void StartHotplug();
   void PlugEmulated();
@@ -88,11 +191,17 @@ class Session {
   WorkerTaskQueue queue_;
   TaskTable tasks_;
   std::unique_ptr<TrayIcon> tray_ = MakeTrayIcon();
-  NoCloseBehaviourPrompt close_prompt_;
+  TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<DescriptionLoader> loader_;
+  WindowSwitchView switch_view_{dlg_};
+  std::unique_ptr<ModelSwitch> switch_;
+  std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
+  OfferChoice offer_choice_{offer_};
+  CaptionSimulatedView caption_view_{dlg_};
   HotplugMonitor hotplug_;
   std::unique_ptr<BusHotplugSource> bus_hotplug_;
   std::atomic<bool> closing_{false};
@@ -104,14 +213,17 @@ MainWindowServices Session::Services() {
   s.hid = &hid_;
   s.tray = tray_.get();
   s.close_prompt = &close_prompt_;
+  if (!options_.emulate) s.simulated_offer = &offer_choice_;
+  s.stop_simulation = [this] { offer_choice_.Stop(); };
   s.load_descriptions = [this](ModelLoadObserver& observer) { return LoadDescriptions(observer); };
   s.add_identity = [this](const DeviceModeEntry& entry) { monitor_->AddIdentity(entry); };
-  s.open_database = [](const std::wstring& model) {
-    if (!model.empty()) DataStore::Instance().OpenForModel(model);
+  s.open_database = [this](const std::wstring& model) { OpenModelDatabase(model); };
+  s.request_switch = [this](int deviceType) {
+    if (switch_) switch_->OnDeviceListClick(deviceType);
   };
   s.register_notifications = [this] { StartHotplug(); };
   s.close_database = [] { DataStore::Instance().Close(); };
-  s.open_url = [](const std::wstring& url) { OpenWebPage(url); };
+  s.open_url = [](const std::wstring& url) { OpenWebsite(url, XdgOpen); };
   s.website_url = [this] { return model_.websiteUrl; };
   s.device_change = [this](WPARAM event, LPARAM path) -> LRESULT {
     if (path == 0) return 0;
@@ -125,12 +237,70 @@ MainWindowServices Session::Services() {
   return s;
 }
 
-int Session::LoadDescriptions(ModelLoadObserver& observer) {
-  DescriptionLoader loader(model_, GetProgramFolderNoSlash(), &observer);
-  loader.LoadDeviceList();
+std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
+  auto model = [this] {
+    SettingsModel selected;
+    selected.selected = model_.device_type != 0;
+    selected.data_folder = GetDataFolder();
+    selected.model_name = model_.modelName;
+    selected.sleep_time_available = model_.sleepTimeAvailable;
+    return selected;
+  };
+  auto applyLanguage = [this] {
+    if (dlg_) dlg_->ApplyLanguage();
+  };
+  SettingsPageDeps deps{DataStore::Instance(),
+                        hid_,
+                        *monitor_,
+                        queue_,
+                        model,
+                        applyLanguage,
+                        [this] { return model_.softwareVersion; },
+                        [this] { return model_.websiteUrl; },
+                        XdgOpen};
+  auto page = std::make_unique<SettingsPage>(std::move(deps));
+  page->Rules().RegisterTasks(tasks_);
+  return page;
+}
+
+int Session::LoadDescriptions(ModelLoadObserver&) {
+  // The loader's observer is the window itself (it was made with it).
+  loader_->LoadDeviceList(options_.emulate ? std::optional<int>(options_.emulate->deviceType)
+                                           : std::nullopt);
   monitor_->SetDeviceType(model_.device_type);
   hid_.SetDeviceTypeFilter(model_.device_type);
+  if (const std::wstring failed = loader_->FailedLayoutPath(); !failed.empty()) {
+    // Told once the window is on show.
+    WindowSystem::Get().PostTask([this, failed] {
+      if (!closing_) switch_view_.ShowLayoutRefused(failed);
+    });
+  }
   return model_.device_type;
+}
+
+void Session::OpenModelDatabase(const std::wstring& modelName) {
+  if (modelName.empty()) return;
+  const ModelDatabaseResult result =
+      ModelDatabase(DataStore::Instance(), GetDataFolder(),
+                    [this](const std::wstring& path, const std::wstring& keptAs) {
+                      return OfferKeepDamaged(path, keptAs);
+                    })
+          .Open(modelName);
+  const HWND owner = dlg_ ? dlg_->GetSafeHwnd() : nullptr;
+  if (result.outcome == ModelDatabaseOutcome::kStartedAfresh) {
+    ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseKept), {WideFromUtf8(result.keptAs)}),
+                   owner, DialogText(kTextDamagedDatabaseTitle), kMessageBoxOneButton);
+  } else if (result.outcome == ModelDatabaseOutcome::kNotOpened && !result.path.empty()) {
+    ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseFailed), {WideFromUtf8(result.path)}),
+                   owner, DialogText(kTextDamagedDatabaseTitle), kMessageBoxOneButton);
+  }
+}
+
+bool Session::OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs) {
+  return ShowMessageBox(FillIn(DialogText(kTextDamagedDatabaseOffer), {path, keptAs}),
+                        dlg_ ? dlg_->GetSafeHwnd() : nullptr,
+                        DialogText(kTextDamagedDatabaseTitle),
+                        kMessageBoxTwoButtons) == kMessageBoxFirstButton;
 }
 
 void Session::StartHotplug() {
@@ -141,7 +311,11 @@ void Session::StartHotplug() {
     if (!bus_hotplug_) bus_hotplug_ = std::make_unique<BusHotplugSource>(bus_);
     bus_hotplug_->Start(deliver);
   } else if (!hotplug_.Running()) {
-    hotplug_.Start(deliver);
+    // A real keyboard arriving ends a simulation before the monitor hears of it.
+    hotplug_.Start([this, deliver](DeviceChange event, const std::wstring& path) {
+      if (offer_) offer_->OnRealDeviceChange(event, path);
+      deliver(event, path);
+    });
   }
 }
 
@@ -206,15 +380,42 @@ std::string Session::TestCommand(const std::string& line) {
 }
 
 int Session::Run() {
-  if (options_.emulate) PlugEmulated();
+  if (options_.emulate) {
+    // A simulated keyboard never reads or writes a real keyboard's data.
+    DataStore::Instance().SetDatabaseFolder(DatabaseFolder::kSimulated);
+    PlugEmulated();
+  }
 
   dlg_ = std::make_unique<KeyboardDlg>(Services());
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
-  monitor_ = std::make_unique<DeviceMonitor>(hid_, *views_, QueueFollowUpTasks(queue_));
+  monitor_ = std::make_unique<DeviceMonitor>(
+      hid_, *views_,
+      [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
+        // An automatic switch to another connected model is the switch's own.
+        if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
+      });
   worker_ = std::make_unique<KeyboardWorker>(queue_, tasks_, *monitor_, *views_);
+  loader_ = std::make_unique<DescriptionLoader>(model_, GetProgramFolderNoSlash(), dlg_.get());
+  switch_ = std::make_unique<ModelSwitch>(
+      queue_, *monitor_, *loader_, switch_view_, [this](const std::function<void()>& call) {
+        // Given up once the worker is asked to stop: the UI thread may be the one waiting
+        // for it.
+        return views_ != nullptr && views_->RunAndWait(call, [this] {
+                 return worker_->StopRequested();
+               });
+      });
+  switch_->RegisterTask(tasks_);
+  if (!options_.emulate) {
+    offer_ = std::make_unique<SimulatedKeyboardOffer>(
+        hid_, *monitor_, DataStore::Instance(), [this] { OpenModelDatabase(model_.modelName); },
+        caption_view_, poster_, [this](DeviceChange event, const std::wstring& path) {
+          monitor_->OnDeviceChange(event, path);
+        });
+  }
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
+  dlg_->SetPage(kTabSettings, MakeSettingsPage());
 
   if (instance_) {
     instance_->SetCommandNotify(
@@ -245,6 +446,14 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  if (!offer_choice_.EndWithin(std::chrono::milliseconds(kWorkerStopLimitMs))) {
+    // As with the worker (ExitNow has closed the keyboard and the database): end here.
+    std::fprintf(stderr, "vantor: the simulated keyboard did not stop in time; ending now\n");
+    std::_Exit(0);
+  }
+  offer_.reset();
+  switch_.reset();
+  loader_.reset();
   // Calls still queued for the window go nowhere once the adaptor is gone.
   views_.reset();
   dlg_.reset();
@@ -282,18 +491,6 @@ SessionRequest ReadSessionRequest() {
   }
   request.options.emulate = parsed;
   return request;
-}
-
-bool OpenWebPage(const std::wstring& url) {
-  if (!StartsWith(url, L"https://") && !StartsWith(url, L"http://")) return false;
-  const std::string address = Utf8FromWide(url);
-  char opener[] = "xdg-open";
-  char* argv[] = {opener, const_cast<char*>(address.c_str()), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener hands the page to the browser and ends; it is not waited for here.
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-  return true;
 }
 
 int RunMainWindow(SingleInstance* instance, const SessionOptions& options) {

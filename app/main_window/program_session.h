@@ -35,9 +35,6 @@ SessionRequest ReadSessionRequest();
 // each optionally followed by ",receiver".
 std::string EmulateUsageLine(const std::string& given, const std::vector<int>& listedTypes);
 
-// Opens an http(s) address with the desktop's opener; anything else is refused (false).
-bool OpenWebPage(const std::wstring& url);
-
 // Runs the main window until it closes; answers the program's exit code. `instance` (may be
 // null when the single-instance service is unavailable) delivers later starts' commands.
 int RunMainWindow(SingleInstance* instance, const SessionOptions& options);

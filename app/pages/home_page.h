@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/pages/page.h"
-#include "app/pages/simulated_keyboard_offer.h"
+#include "app/pages/simulated_keyboard_choice.h"
 
 class CDeviceCtrl;
 class MButton;
@@ -32,7 +32,7 @@ class HomePage final : public Page {
   using DeviceChosen = std::function<bool(int deviceType)>;
 
   // The offer may be null: no button then.
-  HomePage(DeviceChosen chosen, SimulatedKeyboardOffer* offer)
+  HomePage(DeviceChosen chosen, SimulatedKeyboardChoice* offer)
       : chosen_(std::move(chosen)), offer_(offer) {}
 
   void Build(MDialog& dialog, MTabLayout& layout) override;
@@ -57,7 +57,7 @@ class HomePage final : public Page {
   void PlacePicture();
 
   DeviceChosen chosen_;
-  SimulatedKeyboardOffer* offer_;
+  SimulatedKeyboardChoice* offer_;
   MText* title_ = nullptr;
   MText* status_ = nullptr;
   MPicture* picture_ = nullptr;

@@ -172,7 +172,7 @@ bool SettingsPage::OnNotify(unsigned id, unsigned code, WPARAM wParam, LPARAM) {
       rules_.OnResponseTimeChosen(static_cast<int>(response_->GetItemData(index)));
       return true;
     case kSettingsWebsite:
-      if (!OpenWebsite(deps_.website_url, deps_.open_url))
+      if (!OpenWebsite(deps_.website_url ? deps_.website_url() : L"", deps_.open_url))
         ShowMessageBox(kWebsiteRefusedText, Window(), kSettingsTitleText, kMessageBoxOneButton);
       return true;
     default: return false;
@@ -195,12 +195,19 @@ void SettingsPage::ApplyLanguage() {
   about_title_->SetTitle(DialogText(187));
   about_text_->SetTitle(DialogText(188));
   help_text_->SetTitle(DialogText(189));
-  version_->SetTitle(DialogText(190) + L" " + deps_.software_version);
+  ShowVersion();
   website_->SetTitle(DialogText(197));
 }
 
 void SettingsPage::OnShown(bool shown) {
-  if (shown) ShowSleepControls();
+  if (!shown) return;
+  ShowSleepControls();
+  ShowVersion();
+}
+
+void SettingsPage::ShowVersion() {
+  const std::wstring version = deps_.software_version ? deps_.software_version() : L"";
+  version_->SetTitle(DialogText(190) + L" " + version);
 }
 
 void SettingsPage::ShowSleepControls() {

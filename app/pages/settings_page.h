@@ -49,8 +49,9 @@ struct SettingsPageDeps {
   SettingsRules::ModelSource model;
   // Sets every text of the main window again (frame and all pages, this one included).
   std::function<void()> apply_language;
-  std::wstring software_version;
-  std::wstring website_url;
+  // Read when shown: the model's description may be read after the page is built.
+  std::function<std::wstring()> software_version;
+  std::function<std::wstring()> website_url;
   UrlOpener open_url = XdgOpen;
 };
 
@@ -78,6 +79,7 @@ class SettingsPage final : public Page, private SettingsView {
   bool ConfirmFactoryReset() override;
   void RunWithWaitDialog(int task) override;
   void ShowSleepControls();
+  void ShowVersion();
   void FillChoiceCombos();
   HWND Window() const;
 

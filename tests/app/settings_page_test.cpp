@@ -82,7 +82,8 @@ class SettingsPageTest : public test_support::ProgramFolderWindowTest, protected
                                         ++window_texts_applied_;
                                         page_.ApplyLanguage();
                                       },
-                                      L"0.1.0", L"",
+                                      [] { return std::wstring(L"0.1.0"); },
+                                      [] { return std::wstring(); },
                                       [this](const std::string& url) {
                                         opened_.push_back(url);
                                         return true;

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include "app/main_window/keyboard_dlg.h"
+#include "app/dialogs/close_window_tip_dlg.h"
+#include "app/pages/home_page.h"
+#include "app/pages/settings_page.h"
 #include "app/pages/placeholder_page.h"
 #include "base/text_utf.h"
 #include "platform/language_text.h"
@@ -36,10 +39,17 @@ class ProgramSdl : public ::testing::Test {
     return d;
   }
 
-  // The database of the shipped 301 model passes SQLite's own check.
-  std::string DatabaseCheck() const {
+  // The database of the shipped 301 model passes SQLite's own check. A simulated run keeps it
+  // in db-simulated/; a run that is simulated from its start leaves the real keyboards' db/
+  // empty.
+  std::string DatabaseCheck(bool realDataUntouched = true) const {
+    const auto realData = root_ / "data/Vantor Files/db";
+    if (realDataUntouched && std::filesystem::exists(realData) &&
+        !std::filesystem::is_empty(realData))
+      return "a simulated run wrote into db/";
     std::string result = "no database";
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / "data/Vantor Files/db")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(root_ / "data/Vantor Files/db-simulated")) {
       sqlite3* db = nullptr;
       if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
@@ -80,6 +90,12 @@ TEST_F(ProgramSdl, EveryTabOpensItsPageAndHomeLeadsBackThroughTheDeviceList) {
     ASSERT_TRUE(PanelShown(d, step.panel));
     for (unsigned other : {50u, 51u, 52u, 53u, 54u})
       if (other != step.panel) EXPECT_FALSE(PanelShown(d, other)) << other;
+    if (step.panel == frame_id::kSettingsPanel) {
+      for (unsigned id : {kSettingsLanguage, kSettingsAutostart, kSettingsFactoryReset,
+                          kSettingsVersion, kSettingsWebsite})
+        EXPECT_TRUE(d.Has("control", id)) << id;
+      EXPECT_EQ(d.TextOf("control", kSettingsVersion), "Software version 1.0.0");
+    }
     EXPECT_TRUE(program_.Snap(step.shot));
   }
   // Home: no strip, the supported devices with the connected one; a click on it opens the
@@ -145,6 +161,74 @@ TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndE
   ASSERT_TRUE(RunningProgram::Click(d, *close));
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, WithoutAnExitModeTheCloseButtonAsksAndTheChoiceIsKept) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  const auto close = d.Find("control", frame_id::kClose);
+  ASSERT_TRUE(close.has_value());
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  // The dialog is modal: the main window takes no input while it is up.
+  const Description asking = program_.WaitFor([](const Description& now) { return !now.enabled; });
+  ASSERT_FALSE(asking.enabled);
+  EXPECT_TRUE(program_.Snap("e2e_14_close_dialog.png"));
+
+  // The dialog lies centred over the main window: "minimise to the tray", then OK.
+  const int left = (d.right - d.left - CloseWindowTipDlg::kWidth) / 2;
+  const int top = (d.bottom - d.top - CloseWindowTipDlg::kHeight) / 2;
+  ASSERT_TRUE(RunningProgram::Click(d, left + 40, top + 75));
+  ASSERT_TRUE(RunningProgram::Click(d, left + CloseWindowTipDlg::kWidth - 70,
+                                    top + CloseWindowTipDlg::kHeight - 35));
+  // No tray here: the window minimises, and the choice is stored.
+  d = program_.WaitFor([](const Description& now) { return now.minimised || !now.visible; });
+  EXPECT_TRUE(d.minimised) << "visible " << d.visible;
+  const auto settings = ReadTextFile(root_ / "config/Vantor/settings.ini");
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_NE(settings->find("exit_mode=1"), std::string::npos) << *settings;
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+}
+
+TEST_F(ProgramSdl, WithoutAKeyboardASimulatedOneIsOfferedAndItsStopEndsIt) {
+  // No VANTOR_EMULATE and no keyboard on this machine: the no-device page with the offer.
+  program_.Start("");
+  Description d = program_.WaitFor(
+      [](const Description& now) { return now.Has("control", kTrySimulatedId); }, 20000);
+  const auto offer = d.Find("control", kTrySimulatedId);
+  ASSERT_TRUE(offer.has_value()) << program_.ErrorOutput();
+  EXPECT_EQ(offer->text, "Try a simulated keyboard");
+  EXPECT_FALSE(d.Has("control", frame_id::kSimulatedMark));
+  EXPECT_TRUE(program_.Snap("e2e_11_simulated_offer.png"));
+
+  ASSERT_TRUE(RunningProgram::Click(d, *offer));
+  const auto simulated = [](const Description& now) {
+    return Connected(now) && now.Has("control", frame_id::kSimulatedMark) &&
+           now.Has("control", frame_id::kStopSimulation);
+  };
+  d = program_.WaitFor(simulated, 20000);
+  ASSERT_TRUE(simulated(d)) << program_.Command("describe") << program_.ErrorOutput();
+  EXPECT_EQ(d.TextOf("control", frame_id::kSimulatedMark), "simulated");
+  EXPECT_EQ(d.TextOf("control", frame_id::kStopSimulation), "Stop");
+  EXPECT_TRUE(program_.Snap("e2e_12_simulated_keyboard.png"));
+
+  // Stop: back to the no-device page, which offers it again.
+  const auto stop = d.Find("control", frame_id::kStopSimulation);
+  ASSERT_TRUE(RunningProgram::Click(d, *stop));
+  const auto offered_again = [](const Description& now) {
+    return !now.Has("tab", 1) && !now.Has("control", frame_id::kSimulatedMark) &&
+           now.Has("control", kTrySimulatedId);
+  };
+  d = program_.WaitFor(offered_again);
+  EXPECT_TRUE(offered_again(d));
+  EXPECT_TRUE(program_.Snap("e2e_13_simulation_stopped.png"));
+
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  // The simulated keyboard's data went to db-simulated/ (db/ holds the selected model's own,
+  // opened at the start).
+  EXPECT_EQ(DatabaseCheck(false), "ok");
 }
 
 TEST_F(ProgramSdl, TheApplyLanguageCommandRewritesTheTextsInEachLanguage) {

@@ -478,7 +478,7 @@ TEST_F(MainWindow, APressOnAnEmptyPartDragsTheWindowAndOneOnAButtonDoesNot) {
 }
 
 TEST_F(MainWindow, TheNoKeyboardPageOffersASimulatedKeyboard) {
-  struct Offer final : SimulatedKeyboardOffer {
+  struct Offer final : SimulatedKeyboardChoice {
     bool Available() const override { return !started; }
     void Start() override { started = true; }
     bool started = false;
@@ -498,6 +498,39 @@ TEST_F(MainWindow, TheNoKeyboardPageOffersASimulatedKeyboard) {
   EXPECT_FALSE(Shown(kTrySimulatedId));
   dlg.ShowTitleText(kTextNoKeyboard);
   EXPECT_TRUE(Shown(kTrySimulatedId));
+}
+
+TEST_F(MainWindow, ASimulatedKeyboardIsMarkedInTheCaptionWithAStopThatEndsIt) {
+  struct Offer final : SimulatedKeyboardChoice {
+    bool Available() const override { return !running; }
+    void Start() override { running = true; }
+    bool running = false;
+  } offer;
+  int stops = 0;
+  MainWindowServices s;
+  s.simulated_offer = &offer;
+  s.stop_simulation = [&] { ++stops; };
+  KeyboardDlg& dlg = Open(s);
+  EXPECT_FALSE(Shown(frame_id::kSimulatedMark));
+  EXPECT_FALSE(Shown(frame_id::kStopSimulation));
+
+  EXPECT_EQ(dlg.OnMessage(kTrySimulatedId, FSN_CLICK, 0, 0), 1);
+  dlg.ShowSimulated(true);
+  EXPECT_TRUE(Shown(frame_id::kSimulatedMark));
+  EXPECT_TRUE(Shown(frame_id::kStopSimulation));
+  EXPECT_EQ(dynamic_cast<MControlFont*>(Find(frame_id::kSimulatedMark))->GetControlTitle(),
+            LoadText(kDialogTexts, 1011));
+  EXPECT_EQ(dynamic_cast<MControlFont*>(Find(frame_id::kStopSimulation))->GetControlTitle(),
+            LoadText(kDialogTexts, 1012));
+  EXPECT_FALSE(Shown(kTrySimulatedId));  // not offered while one runs
+
+  EXPECT_EQ(dlg.OnMessage(frame_id::kStopSimulation, FSN_CLICK, 0, 0), 1);
+  EXPECT_EQ(stops, 1);
+  offer.running = false;
+  dlg.ShowSimulated(false);
+  EXPECT_FALSE(Shown(frame_id::kSimulatedMark));
+  EXPECT_FALSE(Shown(frame_id::kStopSimulation));
+  EXPECT_TRUE(Shown(kTrySimulatedId));  // offered again on the no-device page
 }
 
 TEST_F(MainWindow, DescribeListsVisibleControlsTabsAndDeviceRowsWithTheirPlaces) {

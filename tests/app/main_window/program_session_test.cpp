@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window/program_session.h"
+#include "app/settings/website.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -47,11 +48,12 @@ TEST(SessionRequest, EmulateTakesAListedModelWithOptionalReceiverAndNamesTheAcce
   EXPECT_FALSE(ReadSessionRequest().options.test_commands);
 }
 
-TEST(OpenWebPage, OnlyHttpAndHttpsAddressesAreOpened) {
+// The website button's addresses go through the settings' web-address check.
+TEST(WebsiteButton, OnlyHttpAndHttpsAddressesAreOpened) {
   for (const wchar_t* url :
        {L"", L"file:///etc/passwd", L"javascript:alert(1)", L"ftp://example.invalid/", L"-h",
         L" https://x.invalid/", L"HTTPS//missing-colon"})
-    EXPECT_FALSE(OpenWebPage(url));
+    EXPECT_FALSE(OpenWebsite(url, [](const std::string&) { return true; }));
 }
 
 }  // namespace
