@@ -59,8 +59,9 @@ void BM_SettingsPageLanguageSwitch(benchmark::State& state) {
     host.Create(nullptr, L"Vantor", WS_POPUP | WS_VISIBLE, 0, MRect(0, 0, 1280, 720));
     SettingsPage* page_ptr = nullptr;
     SettingsPage page(SettingsPageDeps{store, hid, monitor, queue, [] { return SettingsModel{}; },
-                                       [&page_ptr] { page_ptr->ApplyLanguage(); }, L"0.1.0",
-                                       L"https://vantor.example/"});
+                                       [&page_ptr] { page_ptr->ApplyLanguage(); },
+                                       [] { return std::wstring(L"0.1.0"); },
+                                       [] { return std::wstring(L"https://vantor.example/"); }});
     page_ptr = &page;
     page.Build(host, *host.layout);
     page.Layout(host.layout->GetRect());

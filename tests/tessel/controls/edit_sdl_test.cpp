@@ -72,6 +72,21 @@ class EditSdlTest : public ::testing::Test {
   void Xdo(const std::string& args, const std::function<bool()>& arrived) {
     Run("xdotool " + args + " 2>&1", arrived);
   }
+  // Types `text` one character at a time, each once it is in. xdotool types a character that
+  // the keymap lacks (Cyrillic, CJK) through a keycode it maps for the moment and restores right
+  // after: a program slowed down (a sanitizer build on a busy machine) may read the key after
+  // the restore and lose it, so a character that does not arrive is typed again.
+  void TypeEach(const std::wstring& text) {
+    std::wstring expected = edit->GetEditText();
+    for (const wchar_t c : text) {
+      expected += c;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        Run("xdotool type --delay 40 '" + Utf8FromWide(std::wstring(1, c)) + "' 2>&1",
+            [] { return true; });
+        if (PumpUntil([&] { return edit->GetEditText() == expected; }, 2000)) break;
+      }
+    }
+  }
   size_t Count(unsigned code) const {
     size_t n = 0;
     for (const Note& note : dlg.notes) n += note.id == kEditId && note.code == code;
@@ -109,8 +124,7 @@ TEST_F(EditSdlTest, TypeSelectCopyPasteAndTabOutWithXdotool) {
   // A click opens the field; typing goes in through SDL's text input.
   Xdo("mousemove 400 186 click 1", [&] { return edit->IsEditFocused(); });
   const std::wstring typed = L"Hello Привет 你好";
-  Xdo("type --delay 40 '" + Utf8FromWide(typed) + "'",
-      [&] { return edit->GetEditText() == typed; });
+  TypeEach(typed);
   EXPECT_EQ(edit->GetEditText(), typed);
 
   // Shift+arrows select; Ctrl+C puts the selection on the X clipboard.
