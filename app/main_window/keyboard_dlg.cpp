@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/main_window_tabs.h"
+#include "app/pages/page_theme.h"
 #include "app/pages/placeholder_page.h"
 #include "app/pages/skin_name.h"
 #include "app/simulated_keyboard_offer.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr int kTextMinimise = 2;
 constexpr int kTextWebsite = 5;
 
-// The theme of the transparent areas: 50 percent of 0x251305 (COLORREF).
-constexpr int kAreaAlpha = 50;
-constexpr COLORREF kAreaColour = 0x251305;
 constexpr COLORREF kBorderColour = 0x3C2A1E;
 constexpr ARGB kGreyText = 0xFF969696;
 constexpr ARGB kTabText = 0xFFADADAD;

@@ -3,6 +3,7 @@
 #include "app/dialogs/dialog_support.h"
 #include "app/dialogs/ui_message_box.h"
 #include "app/dialogs/wait_dlg.h"
+#include "app/pages/page_theme.h"
 #include "app/settings/language_choice.h"
 #include "tessel/controls/ccheck_button.h"
 #include "tessel/controls/ctext_button.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr ARGB kWhite = 0xFFFFFFFF;
 constexpr ARGB kGrey = 0xFF969696;
 constexpr ARGB kAccent = 0xFF10A8FD;
-// The transparent areas of the pages: 50 % of the theme's area colour.
-constexpr int kAreaAlpha = 50;
-constexpr COLORREF kAreaColour = 0x251305;
 
 // Texts of the sleep and key response combos, by value from 1.
 constexpr int kSleepTexts[] = {179, 180, 181, 182};
