@@ -24,7 +24,7 @@ bool SetAutostartEnabled(bool on);
 // The text of the entry that starts `executable` under `name`.
 std::string AutostartEntryText(const std::wstring& name, const std::string& executable);
 
-// One argument of an Exec line, quoted as the Desktop Entry specification asks (double
+// One argument of an Exec line, quoted as desktop files require (double
 // quotes; '"', '`', '$' and '\' escaped with a backslash; '%' doubled), then written as a
 // string value ('\' doubled again, line breaks and tabs as escapes).
 std::string DesktopExecArgument(const std::string& argument);
