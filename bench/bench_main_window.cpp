@@ -249,7 +249,9 @@ class Window {
   std::unique_ptr<KeyboardDlg> dlg_;
 };
 
-// Times each change (called with the iteration's number) until its frame is painted.
+// Times each change (called with the iteration's number) until its frame is painted. The
+// window paints at most once a frame (16 ms): changes come a little over a frame apart, as a
+// person's clicks do, so that each one is timed from the change, not from the previous frame.
 void TimeUntilPainted(benchmark::State& state,
                       const std::function<void(KeyboardDlg&, int)>& change) {
   Window window;
@@ -259,6 +261,7 @@ void TimeUntilPainted(benchmark::State& state,
   }
   int i = 0;
   for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const unsigned paints = window.Dlg().paint_manager.GetPaintCount();
     const auto start = Clock::now();
     change(window.Dlg(), i++);
