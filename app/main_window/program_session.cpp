@@ -16,6 +16,7 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/main_window/describe_window.h"
+#include "app/main_window/desktop_tray.h"
 #include "app/main_window/keyboard_dlg.h"
 #include "app/main_window_tabs.h"
 #include "app/model_database.h"
@@ -191,7 +192,7 @@ class Session {
   WindowSystemPoster poster_;
   WorkerTaskQueue queue_;
   TaskTable tasks_;
-  std::unique_ptr<TrayIcon> tray_ = MakeTrayIcon();
+  std::unique_ptr<TrayIcon> tray_ = MakeDesktopTray();
   TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
   std::unique_ptr<UiThreadViews> views_;
