@@ -55,6 +55,8 @@ class TestHttpServer {
   void Put(const std::string& name, const std::string& content) const {
     WriteTextFile(folder_ / ("root/" + name), content);
   }
+  // The folder the server hands files out from.
+  std::string Root() const { return folder_ / "root"; }
   std::string CaFile() const { return folder_ / "cert.pem"; }
   // The request lines the server has answered so far.
   std::string Requests() const { return ReadTextFile(folder_ / "requests.log"); }
