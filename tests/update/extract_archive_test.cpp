@@ -9,7 +9,7 @@
 #include <set>
 
 #include "support/temp_env.h"
-#include "zip_writer.h"
+#include "support/zip_writer.h"
 
 namespace {
 

@@ -11,48 +11,14 @@
 
 #include "base/text_utf.h"
 #include "support/http_test_server.h"
+#include "support/recording_update_view.h"
 #include "support/sim_rig.h"
 #include "support/temp_env.h"
-#include "zip_writer.h"
+#include "support/zip_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the update rules showed, in order: "badge software", "ask 193/194 two", "end";
-// progress values apart.
-class RecordingUpdateView : public UpdateView {
- public:
-  void ShowUpdateAvailable(UpdateButton button) override {
-    Log(button == UpdateButton::kSoftware ? "badge software" : "badge firmware");
-  }
-  bool AskUser(int message, int title, bool two) override {
-    Log("ask " + std::to_string(message) + "/" + std::to_string(title) + (two ? " two" : " one"));
-    return answer;
-  }
-  void ShowDownloadProgress(int percent) override {
-    std::lock_guard guard(lock_);
-    progress.push_back(percent);
-    if (on_progress) on_progress(percent);
-  }
-  void EndProgram() override { Log("end"); }
-  std::vector<std::string> Shown() {
-    std::lock_guard guard(lock_);
-    return shown_;
-  }
-
-  bool answer = true;
-  std::vector<int> progress;
-  std::function<void(int)> on_progress;
-
- private:
-  void Log(const std::string& line) {
-    std::lock_guard guard(lock_);
-    shown_.push_back(line);
-  }
-  std::mutex lock_;
-  std::vector<std::string> shown_;
-};
 
 using Shown = std::vector<std::string>;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Archives for the extraction tests, written with minizip's zip writer: ordinary entries,
+// Archives for the update tests, written with minizip's zip writer: ordinary entries,
 // entries with chosen name flags and Unix modes, entries stored raw with a chosen checksum
 // and stated size.
 #include <minizip/zip.h>
