@@ -124,6 +124,31 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t.StopAsked() ? 1 : 0;
 }
 
+// Runs the transfer and looks at the run flag at least every kStopCheckMs, also while the
+// server sends nothing (libcurl's own progress calls come only about once a second then).
+CURLcode PerformStoppable(CURL* curl, HttpClient::Transfer& t) {
+  constexpr int kStopCheckMs = 50;
+  struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  };
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_FAILED_INIT;
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (t.StopAsked()) break;
+    if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kStopCheckMs, nullptr) != CURLM_OK)
+      break;
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == curl) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
@@ -165,7 +190,7 @@ int HttpClient::Perform(const std::string& url, Transfer& t) {
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-  const CURLcode done = curl_easy_perform(c);
+  const CURLcode done = PerformStoppable(c, t);
   if (t.stopped) return kHttpStopped;
   if (done != CURLE_OK && !(done == CURLE_WRITE_ERROR && t.capped)) return kHttpFailed;
   // An answer without a body never reached OnBody: its status decides here.

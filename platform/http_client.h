@@ -9,9 +9,10 @@
 // transfer that makes no progress (below 1 byte/s for 30 s) ends as a failure, so a server
 // that never finishes cannot hold the caller for ever.
 //
-// Stop() clears the run flag from any thread; the transfer in progress ends within about a
-// second with kHttpStopped. A started operation sets the run flag again, so a stop that must
-// outlast the next operation goes through the options' `cancelled` predicate instead.
+// Stop() clears the run flag from any thread; the transfer in progress ends within a tenth of
+// a second with kHttpStopped, also while the server sends nothing. A started operation sets
+// the run flag again, so a stop that must outlast the next operation goes through the
+// options' `cancelled` predicate instead.
 #include <atomic>
 #include <functional>
 #include <string>
