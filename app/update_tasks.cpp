@@ -40,7 +40,8 @@ WindowUpdateView::WindowUpdateView(UiTaskPoster& poster, std::function<MDialog*(
     : poster_(poster), window_(std::move(window)), exit_(std::move(exit)) {}
 
 void WindowUpdateView::ShowUpdateAvailable(UpdateButton button) {
-  const unsigned id = button == UpdateButton::kSoftware ? kSettingsSoftwareUpdate : kSettingsFirmwareUpdate;
+  const unsigned id =
+      button == UpdateButton::kSoftware ? kSettingsSoftwareUpdate : kSettingsFirmwareUpdate;
   poster_.Post([this, id] {
     MDialog* window = window_();
     if (auto* badge = dynamic_cast<UpgradeButton*>(window ? window->GetControl(id) : nullptr))

@@ -65,8 +65,7 @@ struct HttpClient::Transfer {
     (*progress)(value);
   }
   bool StopAsked() {
-    if (!client->running_ ||
-        (client->options_.cancelled && client->options_.cancelled())) {
+    if (!client->running_ || (client->options_.cancelled && client->options_.cancelled())) {
       stopped = true;
     }
     return stopped;

@@ -48,7 +48,7 @@ std::wstring BaseOf(const UpdateSources& sources, UpdateKind kind) {
 bool MakeExecutable(const std::string& program) {
   const int fd = ::open(program.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0700) == 0;
   ::close(fd);
   return ok;
@@ -125,7 +125,8 @@ void UpdateRules::CheckSoftware() {
 
 void UpdateRules::CheckFirmware(UpdateKind kind) {
   SetRemote(kind, L"");
-  const std::wstring remote = FetchVersion(BaseOf(deps_.sources(), kind), FilesOf(kind).version_file);
+  const std::wstring remote =
+      FetchVersion(BaseOf(deps_.sources(), kind), FilesOf(kind).version_file);
   if (remote.empty()) return;
   SetRemote(kind, remote);
   if (!FirmwareOutdated(DeviceVersion(kind), remote)) return;
@@ -154,10 +155,9 @@ void UpdateRules::Update(UpdateKind kind) {
   // An updater left by an earlier, declined update must not pass for this one.
   ::unlink(program.c_str());
 
-  const int downloaded = http_.DownloadFile(Utf8FromWide(base + L"//" + name + L".zip"), archive,
-                                            [this](int percent) {
-                                              view_.ShowDownloadProgress(percent);
-                                            });
+  const int downloaded =
+      http_.DownloadFile(Utf8FromWide(base + L"//" + name + L".zip"), archive,
+                         [this](int percent) { view_.ShowDownloadProgress(percent); });
   if (downloaded != kHttpComplete) {
     view_.ShowDownloadProgress(100);
     return;

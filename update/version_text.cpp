@@ -12,7 +12,8 @@ std::vector<std::wstring> SplitParts(const std::wstring& version) {
   size_t from = 0;
   for (;;) {
     const size_t dot = version.find(L'.', from);
-    parts.push_back(version.substr(from, dot == std::wstring::npos ? std::wstring::npos : dot - from));
+    parts.push_back(
+        version.substr(from, dot == std::wstring::npos ? std::wstring::npos : dot - from));
     if (dot == std::wstring::npos) return parts;
     from = dot + 1;
   }

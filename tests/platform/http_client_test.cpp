@@ -34,9 +34,7 @@ class HttpClientTest : public ::testing::Test {
     options.low_speed_seconds = 1;
     return options;
   }
-  bool NothingLeft() const {
-    return !fs::exists(target) && !fs::exists(target + ".part");
-  }
+  bool NothingLeft() const { return !fs::exists(target) && !fs::exists(target + ".part"); }
 
   ScopedEnv env;
   TestHttpServer server;
@@ -52,10 +50,10 @@ struct FetchCase {
 
 TEST_F(HttpClientTest, FetchTextAnswersByWhatTheServerDoes) {
   const FetchCase cases[] = {
-      {"files", kHttpComplete},      {"404", kHttpFailed},         {"500", kHttpFailed},
-      {"redirect4", kHttpComplete},  {"redirect5", kHttpFailed},   {"loop", kHttpFailed},
-      {"tofile", kHttpFailed},       {"nolength", kHttpComplete},  {"chunked", kHttpComplete},
-      {"wronglength", kHttpFailed},  {"closemid", kHttpFailed},    {"stall", kHttpFailed},
+      {"files", kHttpComplete},     {"404", kHttpFailed},        {"500", kHttpFailed},
+      {"redirect4", kHttpComplete}, {"redirect5", kHttpFailed},  {"loop", kHttpFailed},
+      {"tofile", kHttpFailed},      {"nolength", kHttpComplete}, {"chunked", kHttpComplete},
+      {"wronglength", kHttpFailed}, {"closemid", kHttpFailed},   {"stall", kHttpFailed},
       {"drip", kHttpComplete},
   };
   HttpClient client(Quick());
@@ -79,9 +77,9 @@ TEST_F(HttpClientTest, NoServerIsAFailure) {
             kHttpFailed);
   EXPECT_EQ(client.FetchText("http://update.host.invalid/version", text), kHttpFailed);
   EXPECT_EQ(client.FetchText("file:///etc/hostname", text), kHttpFailed);
-  EXPECT_EQ(client.DownloadFile("http://127.0.0.1:" + std::to_string(port) + "/files/body.bin",
-                                target),
-            kHttpFailed);
+  EXPECT_EQ(
+      client.DownloadFile("http://127.0.0.1:" + std::to_string(port) + "/files/body.bin", target),
+      kHttpFailed);
   EXPECT_TRUE(NothingLeft());
 }
 
@@ -104,9 +102,9 @@ TEST_F(HttpClientTest, FetchTextStopsReadingAtItsLimit) {
 
 TEST_F(HttpClientTest, DownloadKeepsOnlyCompleteFiles) {
   const FetchCase cases[] = {
-      {"files", kHttpComplete},     {"chunked", kHttpComplete},  {"nolength", kHttpComplete},
-      {"redirect2", kHttpComplete}, {"404", kHttpFailed},        {"500", kHttpFailed},
-      {"wronglength", kHttpFailed}, {"closemid", kHttpFailed},   {"stall", kHttpFailed},
+      {"files", kHttpComplete},     {"chunked", kHttpComplete}, {"nolength", kHttpComplete},
+      {"redirect2", kHttpComplete}, {"404", kHttpFailed},       {"500", kHttpFailed},
+      {"wronglength", kHttpFailed}, {"closemid", kHttpFailed},  {"stall", kHttpFailed},
       {"loop", kHttpFailed},        {"tofile", kHttpFailed},
   };
   HttpClient client(Quick());

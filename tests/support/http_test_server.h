@@ -23,14 +23,15 @@ class TestHttpServer {
 
   explicit TestHttpServer(Scheme scheme = Scheme::kHttp) {
     std::filesystem::create_directories(folder_ / "root");
-    std::vector<std::string> args = {"python3", VANTOR_SOURCE_DIR "/tests/update/http_test_server.py",
+    std::vector<std::string> args = {"python3",
+                                     VANTOR_SOURCE_DIR "/tests/update/http_test_server.py",
                                      "--root", folder_ / "root"};
     if (scheme == Scheme::kHttps) {
-      const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
-                               " -nodes -days 2 -subj /CN=127.0.0.1"
-                               " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                               (folder_ / "key.pem") + "' -out '" + (folder_ / "cert.pem") +
-                               "' >/dev/null 2>&1";
+      const std::string make =
+          "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
+          " -nodes -days 2 -subj /CN=127.0.0.1"
+          " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+          (folder_ / "key.pem") + "' -out '" + (folder_ / "cert.pem") + "' >/dev/null 2>&1";
       if (std::system(make.c_str()) != 0) return;
       args.insert(args.end(), {"--cert", folder_ / "cert.pem", "--key", folder_ / "key.pem"});
     }

@@ -41,4 +41,3 @@ class RecordingUpdateView : public UpdateView {
   std::mutex lock_;
   std::vector<std::string> shown_;
 };
-

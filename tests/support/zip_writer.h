@@ -10,7 +10,8 @@
 
 class ZipWriter {
  public:
-  explicit ZipWriter(const std::string& path) : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)) {}
+  explicit ZipWriter(const std::string& path)
+      : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)) {}
   ~ZipWriter() { Close(); }
   bool Ok() const { return zip_ != nullptr; }
   void Close() {
@@ -39,11 +40,11 @@ class ZipWriter {
   }
 
   // A stored entry whose central record states `statedSize` and `crc` whatever `content` is.
-  bool AddStoredClaiming(const std::string& name, const std::string& content,
-                         uint64_t statedSize, unsigned long crc) {
+  bool AddStoredClaiming(const std::string& name, const std::string& content, uint64_t statedSize,
+                         unsigned long crc) {
     zip_fileinfo info{};
-    if (zipOpenNewFileInZip2_64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0,
-                                1, statedSize > 0xFFFFFFFFull) != ZIP_OK)
+    if (zipOpenNewFileInZip2_64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1,
+                                statedSize > 0xFFFFFFFFull) != ZIP_OK)
       return false;
     zipWriteInFileInZip(zip_, content.data(), static_cast<unsigned>(content.size()));
     return zipCloseFileInZipRaw64(zip_, statedSize, crc) == ZIP_OK;

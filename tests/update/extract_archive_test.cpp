@@ -41,10 +41,10 @@ class ExtractArchiveTest : public ::testing::Test {
 };
 
 TEST_F(ExtractArchiveTest, RefusesEscapingNamesAndExtractsTheRest) {
-  const char* refused[] = {"/abs.txt",        "../evil.txt",        "box/../../evil2.txt",
-                           "C:/evil.txt",     "c:evil.txt",         "\\abs2.txt",
-                           "..\\evil3.txt",   "a\\..\\..\\evil4.txt", "D:\\evil.txt",
-                           "../outside/x.txt", "..",                "./../evil5.txt"};
+  const char* refused[] = {
+      "/abs.txt",   "../evil.txt",   "box/../../evil2.txt",  "C:/evil.txt",  "c:evil.txt",
+      "\\abs2.txt", "..\\evil3.txt", "a\\..\\..\\evil4.txt", "D:\\evil.txt", "../outside/x.txt",
+      "..",         "./../evil5.txt"};
   {
     ZipWriter zip(archive);
     ASSERT_TRUE(zip.Ok());
@@ -66,12 +66,11 @@ TEST_F(ExtractArchiveTest, RefusesEscapingNamesAndExtractsTheRest) {
   EXPECT_EQ(Read(target + "/win/style.txt"), "three");
   EXPECT_EQ(Read(target + "/dotted.txt"), "four");
   EXPECT_TRUE(fs::is_directory(target + "/folder"));
-  EXPECT_EQ(Tree(), (std::set<std::string>{"box", "box/temp", "box/temp/first.txt",
-                                           "box/temp/folder", "box/temp/deep", "box/temp/deep/er",
-                                           "box/temp/deep/er/inner.txt", "box/temp/win",
-                                           "box/temp/win/style.txt", "box/temp/dotted.txt",
-                                           "outside", "update.zip"}));
-  struct stat st{};
+  EXPECT_EQ(Tree(), (std::set<std::string>{
+                        "box", "box/temp", "box/temp/first.txt", "box/temp/folder", "box/temp/deep",
+                        "box/temp/deep/er", "box/temp/deep/er/inner.txt", "box/temp/win",
+                        "box/temp/win/style.txt", "box/temp/dotted.txt", "outside", "update.zip"}));
+  struct stat st {};
   ASSERT_EQ(stat((target + "/first.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -194,10 +193,20 @@ TEST_F(ExtractArchiveTest, NamesAreUtf8WhenFlaggedElseCodePage437) {
 
 TEST(SafeEntryNameTest, KeepsRelativeNamesOnly) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a/b.txt", "a/b.txt"}, {"a\\b.txt", "a/b.txt"}, {"dir/", "dir/"},  {"./a", "a"},
-      {"a//b", "a/b"},        {"", ""},                {"/", ""},         {"./", ""},
-      {"a/../b", ""},         {"..a/b", "..a/b"},      {"a/..b", "a/..b"}, {"Z:", ""},
-      {"1:/x", "1:/x"},       {"tab\there", ""},
+      {"a/b.txt", "a/b.txt"},
+      {"a\\b.txt", "a/b.txt"},
+      {"dir/", "dir/"},
+      {"./a", "a"},
+      {"a//b", "a/b"},
+      {"", ""},
+      {"/", ""},
+      {"./", ""},
+      {"a/../b", ""},
+      {"..a/b", "..a/b"},
+      {"a/..b", "a/..b"},
+      {"Z:", ""},
+      {"1:/x", "1:/x"},
+      {"tab\there", ""},
   };
   for (const auto& [raw, safe] : cases) EXPECT_EQ(SafeEntryName(raw, true), safe) << raw;
   EXPECT_EQ(SafeEntryName(std::string("a\0b", 3), true), "");

@@ -91,7 +91,7 @@ TEST_F(UpdateRulesTest, NewerSoftwareIsOfferedDownloadedAndHandedOver) {
   EXPECT_EQ(view.progress.front(), 0);
   EXPECT_EQ(view.progress.back(), 100);
   EXPECT_FALSE(fs::exists(Temp() + "Keyboard-Software-1.0.6.zip"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(lstat(program.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   // The address keeps its doubled slash.
@@ -107,9 +107,9 @@ TEST_F(UpdateRulesTest, SoftwareCheckOffersOnlyNewerPlainVersions) {
     bool offered;
   };
   const Case cases[] = {
-      {"1.0.5", "1.0.5", false},  {"1.0.5", "1.0.6", true},        {"1.1", "1.0.9", false},
-      {"1.0", "1.0.0", true},     {"1.0.5", "12345678901", false}, {"1.0.5", "../../x", false},
-      {"1.0.5", "", false},       {"1.0.5", nullptr, false},       {"1.0.5", "2.0 beta", false},
+      {"1.0.5", "1.0.5", false}, {"1.0.5", "1.0.6", true},        {"1.1", "1.0.9", false},
+      {"1.0", "1.0.0", true},    {"1.0.5", "12345678901", false}, {"1.0.5", "../../x", false},
+      {"1.0.5", "", false},      {"1.0.5", nullptr, false},       {"1.0.5", "2.0 beta", false},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -12,12 +12,24 @@ struct Comparison {
 
 TEST(VersionTextTest, ComparesPartByPartThenByCount) {
   const Comparison cases[] = {
-      {L"1.0.5", L"1.0.6", 1},   {L"1.0.5", L"1.0.5", 0},  {L"1.1", L"1.0.9", -1},
-      {L"1.0", L"1.0.0", 2},     {L"1.0.0", L"1.0", 2},    {L"2.0", L"1.9.9", -1},
-      {L"1.9", L"1.10", 1},      {L"", L"", 0},            {L"", L"1", 1},
-      {L"", L"0", 0},            {L"1", L"", -1},          {L"1..2", L"1.0.2", 0},
-      {L"1..2", L"1.2", 1},      {L"1.", L"1", 2},         {L" 7.+8", L"7.8", 0},
-      {L"1.2a", L"1.2", 0},      {L"1.-1", L"1.0", 1},     {L"x.1", L"0.1", 0},
+      {L"1.0.5", L"1.0.6", 1},
+      {L"1.0.5", L"1.0.5", 0},
+      {L"1.1", L"1.0.9", -1},
+      {L"1.0", L"1.0.0", 2},
+      {L"1.0.0", L"1.0", 2},
+      {L"2.0", L"1.9.9", -1},
+      {L"1.9", L"1.10", 1},
+      {L"", L"", 0},
+      {L"", L"1", 1},
+      {L"", L"0", 0},
+      {L"1", L"", -1},
+      {L"1..2", L"1.0.2", 0},
+      {L"1..2", L"1.2", 1},
+      {L"1.", L"1", 2},
+      {L" 7.+8", L"7.8", 0},
+      {L"1.2a", L"1.2", 0},
+      {L"1.-1", L"1.0", 1},
+      {L"x.1", L"0.1", 0},
       // Parts beyond int (and long) saturate instead of wrapping.
       {L"1.99999999999999999999999", L"1.99999999999999999999998", 0},
       {L"1.4294967296", L"1.1", -1},
@@ -52,11 +64,21 @@ TEST(VersionTextTest, FirmwareDigitsAreHexReadAsDecimal) {
 
 TEST(VersionTextTest, OnlyShortPlainTextsBecomeVersions) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"1.0.6", L"1.0.6"},           {L"1.0.6\r\n", L"1.0.6"},   {L"110\n", L"110"},
-      {L"1234567890", L"1234567890"}, {L"12345678901", L""},       {L"", L""},
-      {L" \r\n", L""},                {L"../../x", L""},           {L"1..2", L""},
-      {L"1/2", L""},                  {L"a\\b", L""},             {L"1 2", L""},
-      {L"v1.2-rc_3", L"v1.2-rc_3"},   {L"<html>", L""},           {L"\n1.0", L""},
+      {L"1.0.6", L"1.0.6"},
+      {L"1.0.6\r\n", L"1.0.6"},
+      {L"110\n", L"110"},
+      {L"1234567890", L"1234567890"},
+      {L"12345678901", L""},
+      {L"", L""},
+      {L" \r\n", L""},
+      {L"../../x", L""},
+      {L"1..2", L""},
+      {L"1/2", L""},
+      {L"a\\b", L""},
+      {L"1 2", L""},
+      {L"v1.2-rc_3", L"v1.2-rc_3"},
+      {L"<html>", L""},
+      {L"\n1.0", L""},
   };
   for (const auto& [fetched, accepted] : cases)
     EXPECT_EQ(AcceptVersionText(fetched), accepted) << fetched;

@@ -51,14 +51,14 @@ TEST_F(UpdateSdl, ANewerVersionAtStartIsOfferedAndItsUpdaterRunsAsTheProgramEnds
   {
     fs::create_directories(server_.Root() + "/sw");
     ZipWriter zip(server_.Root() + "/sw/Keyboard-Software-9.0.0.zip");
-    ASSERT_TRUE(zip.Add("Keyboard-Software-9.0.0",
-                        "#!/bin/sh\necho \"$0 $*\" > '" + marker + ".tmp'\nmv '" + marker +
-                            ".tmp' '" + marker + "'\n"));
+    ASSERT_TRUE(zip.Add("Keyboard-Software-9.0.0", "#!/bin/sh\necho \"$0 $*\" > '" + marker +
+                                                       ".tmp'\nmv '" + marker + ".tmp' '" + marker +
+                                                       "'\n"));
   }
   program_.Start("301");
   // The box over the window is modal: the window takes no input while it asks.
-  const Description asking = program_.WaitFor(
-      [](const Description& now) { return !now.enabled && now.visible; }, 20000);
+  const Description asking =
+      program_.WaitFor([](const Description& now) { return !now.enabled && now.visible; }, 20000);
   ASSERT_FALSE(asking.enabled) << program_.ErrorOutput();
   EXPECT_NE(server_.Requests().find("Keyboard-Software-9.0.0.zip"), std::string::npos);
   EXPECT_TRUE(program_.Snap("e2e_update_offered.png"));
