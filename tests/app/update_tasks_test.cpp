@@ -25,8 +25,7 @@ class UpdateTasksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "the test server (python3) did not start";
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      env.Unset(name);
+    UnsetProxies(env);
     UpdateDeps deps;
     deps.sources = [this] { return sources; };
     deps.hid = &rig.hid;

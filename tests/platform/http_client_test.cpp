@@ -23,8 +23,7 @@ class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "the test server (python3) did not start";
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      env.Unset(name);
+    UnsetProxies(env);
     server.Put("version", "1.0.6");
     server.Put("body.bin", body);
   }

@@ -17,6 +17,12 @@
 
 extern char** environ;
 
+// Proxy settings of the environment would send the tests' requests elsewhere.
+inline void UnsetProxies(ScopedEnv& env) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    env.Unset(name);
+}
+
 class TestHttpServer {
  public:
   enum class Scheme { kHttp, kHttps };
@@ -60,16 +66,9 @@ class TestHttpServer {
   std::string Root() const { return folder_ / "root"; }
   std::string CaFile() const { return folder_ / "cert.pem"; }
   // The request lines the server has answered so far.
-  std::string Requests() const { return ReadTextFile(folder_ / "requests.log"); }
+  std::string Requests() const { return ReadTextFile(folder_ / "requests.log").value_or(""); }
 
  private:
-  static std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   void Start(const std::vector<std::string>& args, const std::string& scheme) {
     int out[2];
     if (pipe(out) != 0) return;

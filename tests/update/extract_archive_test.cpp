@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 class ExtractArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,10 +56,10 @@ TEST_F(ExtractArchiveTest, RefusesEscapingNamesAndExtractsTheRest) {
   EXPECT_EQ(report.refused, static_cast<int>(std::size(refused)));
   EXPECT_EQ(report.extracted, 5);
   EXPECT_FALSE(report.Complete());
-  EXPECT_EQ(Read(target + "/first.txt"), "one");
-  EXPECT_EQ(Read(target + "/deep/er/inner.txt"), "two");
-  EXPECT_EQ(Read(target + "/win/style.txt"), "three");
-  EXPECT_EQ(Read(target + "/dotted.txt"), "four");
+  EXPECT_EQ(ReadTextFile(target + "/first.txt").value_or(""), "one");
+  EXPECT_EQ(ReadTextFile(target + "/deep/er/inner.txt").value_or(""), "two");
+  EXPECT_EQ(ReadTextFile(target + "/win/style.txt").value_or(""), "three");
+  EXPECT_EQ(ReadTextFile(target + "/dotted.txt").value_or(""), "four");
   EXPECT_TRUE(fs::is_directory(target + "/folder"));
   EXPECT_EQ(Tree(), (std::set<std::string>{
                         "box", "box/temp", "box/temp/first.txt", "box/temp/folder", "box/temp/deep",
@@ -94,13 +89,13 @@ TEST_F(ExtractArchiveTest, NeverWritesThroughLinks) {
   EXPECT_EQ(report.refused, 2);
   EXPECT_EQ(report.failed, 1);  // via/x.txt: "via" is a link
   EXPECT_EQ(report.extracted, 2);
-  EXPECT_EQ(Read(outside + "/secret"), "kept");
+  EXPECT_EQ(ReadTextFile(outside + "/secret").value_or(""), "kept");
   EXPECT_FALSE(fs::exists(outside + "/x.txt"));
   EXPECT_FALSE(fs::is_symlink(target + "/planted.txt"));
-  EXPECT_EQ(Read(target + "/planted.txt"), "replaced");
+  EXPECT_EQ(ReadTextFile(target + "/planted.txt").value_or(""), "replaced");
   EXPECT_FALSE(fs::exists(fs::symlink_status(target + "/link")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(target + "/fifo")));
-  EXPECT_EQ(Read(target + "/plain.sh"), "#!/bin/sh\n");
+  EXPECT_EQ(ReadTextFile(target + "/plain.sh").value_or(""), "#!/bin/sh\n");
 }
 
 TEST_F(ExtractArchiveTest, DamagedArchivesLeaveNoPartialFiles) {
@@ -120,13 +115,13 @@ TEST_F(ExtractArchiveTest, DamagedArchivesLeaveNoPartialFiles) {
   EXPECT_EQ(report.extracted, 2);
   EXPECT_FALSE(fs::exists(target + "/crc.txt"));
   EXPECT_FALSE(fs::exists(target + "/longer.txt"));
-  EXPECT_EQ(Read(target + "/after.txt"), "still read");
+  EXPECT_EQ(ReadTextFile(target + "/after.txt").value_or(""), "still read");
   for (const auto& entry : fs::directory_iterator(target))
     EXPECT_EQ(entry.path().filename().string().rfind(".vantor", 0), std::string::npos)
         << entry.path();
 
   // The same archive cut short, a file that is no zip, and nothing at all.
-  const std::string whole = Read(archive);
+  const std::string whole = ReadTextFile(archive).value_or("");
   const std::string cut = root / "cut.zip";
   WriteTextFile(cut, whole.substr(0, whole.size() / 2));
   WriteTextFile(root / "text.zip", "this is not an archive\n");
@@ -161,7 +156,7 @@ TEST_F(ExtractArchiveTest, SizeLimitStopsTheArchive) {
   const ExtractReport report = ExtractArchive(archive, target, 6 << 20);
   EXPECT_TRUE(report.stopped);
   EXPECT_FALSE(report.Complete());
-  EXPECT_EQ(Read(target + "/small.txt"), "fits");
+  EXPECT_EQ(ReadTextFile(target + "/small.txt").value_or(""), "fits");
   EXPECT_EQ(fs::file_size(target + "/bomb1.bin"), zeros.size());
   EXPECT_FALSE(fs::exists(target + "/bomb2.bin"));
   EXPECT_FALSE(fs::exists(target + "/late.txt"));
@@ -187,8 +182,8 @@ TEST_F(ExtractArchiveTest, NamesAreUtf8WhenFlaggedElseCodePage437) {
   const ExtractReport report = ExtractArchive(archive, target);
   EXPECT_EQ(report.extracted, 2);
   EXPECT_EQ(report.refused, 1);
-  EXPECT_EQ(Read(target + "/caf\xc3\xa9 \xc2\xa2.txt"), "cp437");
-  EXPECT_EQ(Read(target + "/\xe6\x97\xa5\xe6\x9c\xac.txt"), "utf8");
+  EXPECT_EQ(ReadTextFile(target + "/caf\xc3\xa9 \xc2\xa2.txt").value_or(""), "cp437");
+  EXPECT_EQ(ReadTextFile(target + "/\xe6\x97\xa5\xe6\x9c\xac.txt").value_or(""), "utf8");
 }
 
 TEST(SafeEntryNameTest, KeepsRelativeNamesOnly) {

@@ -22,17 +22,11 @@ namespace fs = std::filesystem;
 
 using Shown = std::vector<std::string>;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 class UpdateRulesTest : public ::testing::Test {
  public:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "the test server (python3) did not start";
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      env.Unset(name);
+    UnsetProxies(env);
     sources.softwareVersion = L"1.0.5";
     sources.softwareUrl = WideFromUtf8(server.Url("files", "sw/"));
     sources.firmwareUrl = WideFromUtf8(server.Url("files", "fw/"));
@@ -318,7 +312,7 @@ TEST(StartDetachedTest, TheUpdaterRunsInASessionOfItsOwn) {
   // The updater is not this program's child to wait for: its marker appears when it ran.
   for (int i = 0; i < 10000 && !fs::exists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::istringstream line(Read(marker));
+  std::istringstream line(ReadTextFile(marker).value_or(""));
   std::string pid, session;
   line >> pid >> session;
   EXPECT_FALSE(pid.empty());

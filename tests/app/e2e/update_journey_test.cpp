@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 using e2e::Description;
 using e2e::RunningProgram;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 class UpdateSdl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +26,7 @@ class UpdateSdl : public ::testing::Test {
       if (entry.path().filename() != "config.xml")
         fs::create_symlink(entry.path(), program + "/" + entry.path().filename().string());
     }
-    std::string config = ReadAll(VANTOR_PROGRAM_DIR "/config.xml");
+    std::string config = ReadTextFile(VANTOR_PROGRAM_DIR "/config.xml").value_or("");
     const std::string shipped = "https://updates.vantor.invalid/software/";
     const size_t at = config.find(shipped);
     ASSERT_NE(at, std::string::npos);
@@ -70,7 +65,7 @@ TEST_F(UpdateSdl, ANewerVersionAtStartIsOfferedAndItsUpdaterRunsAsTheProgramEnds
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   for (int i = 0; i < 10000 && !fs::exists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::string ran = ReadAll(marker);
+  const std::string ran = ReadTextFile(marker).value_or("");
   EXPECT_NE(ran.find("/Vantor Files/temp/Keyboard-Software-9.0.0"), std::string::npos) << ran;
   EXPECT_FALSE(fs::exists(root_ / "data/Vantor Files/temp/Keyboard-Software-9.0.0.zip"));
 }
