@@ -1,6 +1,9 @@
 #include "platform/http_client.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <future>
@@ -119,6 +122,23 @@ TEST_F(HttpClientTest, DownloadKeepsOnlyCompleteFiles) {
       EXPECT_TRUE(NothingLeft()) << c.mode;
     }
   }
+}
+
+TEST_F(HttpClientTest, AFailedWriteFailsTheDownload) {
+  // A child process whose files may not grow past 20000 bytes: the disk is "full" there.
+  const std::string url = server.Url("files", "body.bin");
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{20000, 20000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    HttpClient client(Quick());
+    const int result = client.DownloadFile(url, target);
+    _exit(result == kHttpFailed && NothingLeft() ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(HttpClientTest, ProgressCountsBlocksOfAKnownSize) {
