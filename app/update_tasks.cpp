@@ -62,6 +62,13 @@ void WindowUpdateView::ShowDownloadProgress(int percent) {
   });
 }
 
+void WindowUpdateView::HideDownloadProgress() {
+  // Without a text the overlay is not drawn; 100 lets it end.
+  poster_.Post([this] {
+    if (MDialog* window = window_()) window->SetProgress(100, L"");
+  });
+}
+
 void WindowUpdateView::EndProgram() {
   poster_.Post([this] {
     if (exit_) exit_();

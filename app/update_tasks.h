@@ -27,6 +27,7 @@ class WindowUpdateView final : public UpdateView {
   void ShowUpdateAvailable(UpdateButton button) override;
   bool AskUser(int messageText, int titleText, bool twoButtons) override;
   void ShowDownloadProgress(int percent) override;
+  void HideDownloadProgress() override;
   void EndProgram() override;
 
  private:

@@ -159,7 +159,7 @@ void UpdateRules::Update(UpdateKind kind) {
       http_.DownloadFile(Utf8FromWide(base + L"//" + name + L".zip"), archive,
                          [this](int percent) { view_.ShowDownloadProgress(percent); });
   if (downloaded != kHttpComplete) {
-    view_.ShowDownloadProgress(100);
+    view_.HideDownloadProgress();
     return;
   }
   const ExtractReport report = ExtractArchive(archive, temp);

@@ -39,8 +39,10 @@ class UpdateView {
   // A message box of language texts, with one button or two; true when the first button
   // closed it. Called from the worker or the UI thread; waits for the answer.
   virtual bool AskUser(int messageText, int titleText, bool twoButtons) = 0;
-  // The download's progress in percent; 100 ends the display (after a failure as well).
+  // The download's progress in percent; 100 ends the display.
   virtual void ShowDownloadProgress(int percent) = 0;
+  // A failed or stopped download: the progress display goes away without reaching 100.
+  virtual void HideDownloadProgress() = 0;
   // The updater runs: the program ends (as its exit command does).
   virtual void EndProgram() = 0;
 };

@@ -106,7 +106,7 @@ TEST_F(UpdateTasksTest, QuittingDuringADownloadDoesNotHang) {
   rig.queue.Append(TASK_CHECK_SOFTWARE);
   ASSERT_EQ(downloading.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_TRUE(rig.worker.Stop());
-  EXPECT_EQ(view.Shown(), Shown{"badge software"});
+  EXPECT_EQ(view.Shown(), (Shown{"badge software", "progress hidden"}));
   EXPECT_TRUE(started.empty());
   EXPECT_TRUE(fs::is_empty(data.path() + "/temp"));
 }

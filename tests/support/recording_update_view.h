@@ -23,6 +23,7 @@ class RecordingUpdateView : public UpdateView {
     progress.push_back(percent);
     if (on_progress) on_progress(percent);
   }
+  void HideDownloadProgress() override { Log("progress hidden"); }
   void EndProgram() override { Log("end"); }
   std::vector<std::string> Shown() {
     std::lock_guard guard(lock_);

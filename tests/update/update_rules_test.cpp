@@ -212,7 +212,6 @@ TEST_F(UpdateRulesTest, AFailedUpdateEndsQuietlyAndLeavesNothing) {
     c.archive(*this);
     auto rules = MakeRules();
     rules->Update(UpdateKind::kFirmware);
-    EXPECT_EQ(view.Shown(), Shown{}) << c.version;
     EXPECT_TRUE(started.empty()) << c.version;
     for (const auto& entry : fs::recursive_directory_iterator(data.path())) {
       EXPECT_NE(entry.path().extension(), ".zip") << entry.path();
@@ -220,6 +219,8 @@ TEST_F(UpdateRulesTest, AFailedUpdateEndsQuietlyAndLeavesNothing) {
     }
     EXPECT_FALSE(fs::exists(data.path() + "/data/escaped.txt"));
   }
+  // No box at all; only the failed download took its progress display away again.
+  EXPECT_EQ(view.Shown(), Shown{"progress hidden"});
   EXPECT_EQ(server.Requests().find(".."), std::string::npos) << server.Requests();
 }
 
@@ -271,8 +272,8 @@ TEST_F(UpdateRulesTest, StoppingMidDownloadLeavesNoFile) {
     if (percent == 10) rules->StopTransfer();
   };
   rules->Update(UpdateKind::kSoftware);
-  EXPECT_EQ(view.Shown(), Shown{"badge software"});
-  EXPECT_EQ(view.progress.back(), 100);  // the display ends
+  EXPECT_EQ(view.Shown(), (Shown{"badge software", "progress hidden"}));
+  EXPECT_NE(view.progress.back(), 100);
   EXPECT_TRUE(fs::is_empty(Temp()));
 }
 
