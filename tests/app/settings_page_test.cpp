@@ -8,6 +8,8 @@
 
 #include "app/settings/exit_mode.h"
 #include "app/task_codes.h"
+#include "app/update_tasks.h"
+#include "app/window_system_poster.h"
 #include "platform/autostart.h"
 #include "platform/reg_settings.h"
 #include "support/artefact_dir.h"
@@ -20,6 +22,7 @@
 #include "tessel/controls/mtab_layout.h"
 #include "tessel/controls/mtext.h"
 #include "tessel/core/mdialog.h"
+#include "tessel/device/upgrade_button.h"
 
 namespace {
 
@@ -232,6 +235,25 @@ TEST_F(SettingsPageTest, UpdateButtonsAskTheUpdateRules) {
   update_view_.answer = true;
   ClickOn(kSettingsFirmwareUpdate);
   EXPECT_EQ(rig_.queue.Front(), TASK_UPDATE_FIRMWARE);
+}
+
+TEST_F(SettingsPageTest, TheWindowUpdateViewMarksTheButtonsShowsProgressAndEnds) {
+  WindowSystemPoster poster;
+  bool ended = false;
+  WindowUpdateView view(poster, [this]() -> MDialog* { return &host_; }, [&] { ended = true; });
+  view.ShowUpdateAvailable(UpdateButton::kFirmware);
+  view.ShowDownloadProgress(42);
+  Pump();
+  EXPECT_EQ(Control<UpgradeButton>(kSettingsFirmwareUpdate)->GetUpgradeStatus(), 1);
+  EXPECT_EQ(Control<UpgradeButton>(kSettingsSoftwareUpdate)->GetUpgradeStatus(), 0);
+  EXPECT_FALSE(ended);
+  host_.InvalidateRect();
+  Pump();
+  EXPECT_TRUE(backend->SaveFrame(host_.GetSafeHwnd(),
+                                 test_support::ArtefactPath("settings_update_available.png")));
+  view.EndProgram();
+  Pump();
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(SettingsPageTest, AWebsiteThatIsNoWebAddressIsNotOpened) {
