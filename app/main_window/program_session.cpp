@@ -27,6 +27,7 @@
 #include "app/settings/website.h"
 #include "app/task_table.h"
 #include "app/ui_thread_views.h"
+#include "app/update_tasks.h"
 #include "app/window_system_poster.h"
 #include "app/worker_task_queue.h"
 #include "base/text_utf.h"
@@ -174,6 +175,7 @@ class Session {
  private:
   MainWindowServices Services();
   std::unique_ptr<SettingsPage> MakeSettingsPage();
+  void MakeUpdates();
   void OpenModelDatabase(const std::wstring& modelName);
   bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
@@ -198,6 +200,8 @@ class Session {
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<WindowUpdateView> update_view_;
+  std::unique_ptr<UpdateRules> updates_;
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
@@ -260,9 +264,30 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
                         [this] { return model_.softwareVersion; },
                         [this] { return model_.websiteUrl; },
                         XdgOpen};
+  deps.updates = updates_.get();
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
   return page;
+}
+
+void Session::MakeUpdates() {
+  update_view_ = std::make_unique<WindowUpdateView>(
+      poster_, [this]() -> MDialog* { return closing_ ? nullptr : dlg_.get(); },
+      [this] {
+        if (dlg_ && !closing_) dlg_->ExitNow();
+      });
+  UpdateDeps deps;
+  deps.sources = [this] {
+    return UpdateSources{model_.softwareVersion, model_.upgradeUrl, model_.firmwareUrl,
+                         model_.dongleUrl};
+  };
+  deps.hid = &hid_;
+  deps.queue_update = QueueUpdateTasks(queue_);
+  deps.data_folder = GetDataFolder;
+  // A download in progress ends once the worker is asked to stop (the program quits).
+  deps.http.cancelled = [this] { return worker_ && worker_->StopRequested(); };
+  updates_ = std::make_unique<UpdateRules>(std::move(deps), *update_view_);
+  RegisterUpdateTasks(*updates_, tasks_);
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -409,6 +434,7 @@ int Session::Run() {
                });
       });
   switch_->RegisterTask(tasks_);
+  MakeUpdates();
   if (!options_.emulate) {
     offer_ = std::make_unique<SimulatedKeyboardOffer>(
         hid_, *monitor_, DataStore::Instance(), [this] { OpenModelDatabase(model_.modelName); },
@@ -469,6 +495,8 @@ void Session::TearDown() {
   dlg_.reset();
   WindowSystem::Get().PumpPending();
   worker_.reset();
+  updates_.reset();
+  update_view_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();
