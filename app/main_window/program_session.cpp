@@ -44,6 +44,7 @@
 #include "platform/language_text.h"
 #include "platform/reg_settings.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/tray_icon.h"
 #include "store/data_store.h"
 #include "tessel/core/backend/window_system.h"
@@ -467,6 +468,12 @@ int Session::Run() {
     code = 1;
   } else {
     dlg_->CenterWindow();
+    // Log-out, shutdown, `kill` or Ctrl+C: the same exit as the tray's, which lets a running
+    // send finish and closes the keyboard and the database.
+    const HWND window = dlg_->GetSafeHwnd();
+    TerminationSignalWatcher signals([window](int) {
+      WindowSystem::Get().PostMessageW(window, kMsgExitRequest, 0, kExitRequestCode);
+    });
     dlg_->ShowModal(SW_SHOW);
   }
   TearDown();

@@ -222,6 +222,25 @@ TEST_F(ProgramSdl, TheTrayTakesTheWindowAndBringsItBackAndItsMenuActs) {
   EXPECT_EQ(DatabaseCheck(), "ok");
 }
 
+TEST_F(ProgramSdl, TheSessionsTerminationSignalsEndTheProgramCleanly) {
+  // Log-out and shutdown send SIGTERM, a terminal's Ctrl+C SIGINT, a closed terminal SIGHUP:
+  // each ends the program with 0 and leaves its database whole, also with a dialog open.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const pid_t pid = program_.Start(std::to_string(kSimulatedModel));
+    const Description d = program_.WaitFor(Connected, 20000);
+    ASSERT_TRUE(Connected(d)) << program_.ErrorOutput();
+    if (signal == SIGTERM) {
+      const auto close = d.Find("control", frame_id::kClose);
+      ASSERT_TRUE(close.has_value());
+      ASSERT_TRUE(RunningProgram::Click(d, *close));  // no exit mode yet: the dialog asks
+      ASSERT_FALSE(program_.WaitFor([](const Description& now) { return !now.enabled; }).enabled);
+    }
+    ASSERT_EQ(kill(pid, signal), 0);
+    EXPECT_EQ(program_.WaitExit(), 0) << "signal " << signal << program_.ErrorOutput();
+    EXPECT_EQ(DatabaseCheck(), "ok");
+  }
+}
+
 TEST_F(ProgramSdl, ADesktopCloseRequestActsAsTheCloseButton) {
   // "exit_mode" 2: the close button ends the program at once, and so does the desktop's
   // request to close the window (Alt+F4 under a window manager).
