@@ -63,9 +63,9 @@ void WindowUpdateView::ShowDownloadProgress(int percent) {
 }
 
 void WindowUpdateView::HideDownloadProgress() {
-  // Without a text the overlay is not drawn; 100 lets it end.
+  // Without a text the overlay is not drawn; a target of 0 also stops its animation.
   poster_.Post([this] {
-    if (MDialog* window = window_()) window->SetProgress(100, L"");
+    if (MDialog* window = window_()) window->SetProgress(0, L"");
   });
 }
 

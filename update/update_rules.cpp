@@ -158,10 +158,9 @@ void UpdateRules::Update(UpdateKind kind) {
   const int downloaded =
       http_.DownloadFile(Utf8FromWide(base + L"//" + name + L".zip"), archive,
                          [this](int percent) { view_.ShowDownloadProgress(percent); });
-  if (downloaded != kHttpComplete) {
-    view_.HideDownloadProgress();
-    return;
-  }
+  // The bar has done its job: it would only sit under the question or the next page.
+  view_.HideDownloadProgress();
+  if (downloaded != kHttpComplete) return;
   const ExtractReport report = ExtractArchive(archive, temp);
   ::unlink(archive.c_str());
   if (!report.Complete() || !MakeExecutable(program)) return;

@@ -73,7 +73,7 @@ TEST_F(UpdateTasksTest, TheSoftwareCheckQueuesTheUpdateWhichHandsOver) {
   Serve("files");
   rig.queue.Append(TASK_CHECK_SOFTWARE);
   rig.Drain();
-  EXPECT_EQ(view.Shown(), (Shown{"badge software", "ask 193/194 two", "end"}));
+  EXPECT_EQ(view.Shown(), (Shown{"badge software", "progress hidden", "ask 193/194 two", "end"}));
   EXPECT_EQ(started, Shown{data.path() + "/temp/Keyboard-Software-1.0.1"});
 }
 
@@ -90,7 +90,7 @@ TEST_F(UpdateTasksTest, AKeyboardInUpdateModeQueuesTheFirmwareUpdateOnce) {
   rig.queue.Append(TASK_STARTUP);
   rig.Drain();
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(view.Shown(), (Shown{"ask 191/192 two", "end"}));
+  EXPECT_EQ(view.Shown(), (Shown{"progress hidden", "ask 191/192 two", "end"}));
 }
 
 TEST_F(UpdateTasksTest, QuittingDuringADownloadDoesNotHang) {

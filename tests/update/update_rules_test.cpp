@@ -78,7 +78,8 @@ TEST_F(UpdateRulesTest, NewerSoftwareIsOfferedDownloadedAndHandedOver) {
   EXPECT_TRUE(rules->Available(UpdateButton::kSoftware));
 
   rules->Update(UpdateKind::kSoftware);
-  EXPECT_EQ(view.Shown(), (Shown{"badge software", "ask 193/194 two", "end"}));
+  // The progress display goes before the question.
+  EXPECT_EQ(view.Shown(), (Shown{"badge software", "progress hidden", "ask 193/194 two", "end"}));
   const std::string program = Temp() + "Keyboard-Software-1.0.6";
   EXPECT_EQ(started, std::vector<std::string>{program});
   ASSERT_FALSE(view.progress.empty());
@@ -180,7 +181,8 @@ TEST_F(UpdateRulesTest, FirmwareUpdatesFetchTheirVersionAgain) {
   auto rules = MakeRules();
   rules->Update(UpdateKind::kFirmware);
   rules->Update(UpdateKind::kDongle);
-  EXPECT_EQ(view.Shown(), (Shown{"ask 191/192 two", "end", "ask 195/196 two", "end"}));
+  EXPECT_EQ(view.Shown(), (Shown{"progress hidden", "ask 191/192 two", "end", "progress hidden",
+                                 "ask 195/196 two", "end"}));
   EXPECT_EQ(started, (std::vector<std::string>{Temp() + "FirmwareUpdateTool-110",
                                                Temp() + "DongleFirmwareUpdateTool-7"}));
   EXPECT_EQ(rules->RemoteVersion(UpdateKind::kDongle), L"7");
@@ -219,8 +221,9 @@ TEST_F(UpdateRulesTest, AFailedUpdateEndsQuietlyAndLeavesNothing) {
     }
     EXPECT_FALSE(fs::exists(data.path() + "/data/escaped.txt"));
   }
-  // No box at all; only the failed download took its progress display away again.
-  EXPECT_EQ(view.Shown(), Shown{"progress hidden"});
+  // No box at all; each of the four downloads took its progress display away again (the
+  // version text that would be a path downloads nothing).
+  EXPECT_EQ(view.Shown(), Shown(4, "progress hidden"));
   EXPECT_EQ(server.Requests().find(".."), std::string::npos) << server.Requests();
 }
 
@@ -231,7 +234,7 @@ TEST_F(UpdateRulesTest, DeclinedUpdateKeepsTheProgramRunningAndTheUpdater) {
   auto rules = MakeRules();
   rules->CheckSoftware();
   rules->Update(UpdateKind::kSoftware);
-  EXPECT_EQ(view.Shown(), (Shown{"badge software", "ask 193/194 two"}));
+  EXPECT_EQ(view.Shown(), (Shown{"badge software", "progress hidden", "ask 193/194 two"}));
   EXPECT_TRUE(started.empty());
   EXPECT_TRUE(fs::is_regular_file(Temp() + "Keyboard-Software-2.0"));
   EXPECT_TRUE(rules->Available(UpdateButton::kSoftware));
