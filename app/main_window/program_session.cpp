@@ -15,6 +15,7 @@
 #include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
+#include "app/keys_tasks.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/keyboard_dlg.h"
 #include "app/main_window_tabs.h"
@@ -37,6 +38,8 @@
 #include "emulator/bus_hotplug.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/simulated_bus.h"
+#include "keys/keys_rules.h"
+#include "lighting/default_key_lights.h"
 #include "platform/display_name.h"
 #include "platform/folders.h"
 #include "platform/language_text.h"
@@ -172,6 +175,7 @@ class Session {
  private:
   MainWindowServices Services();
   std::unique_ptr<SettingsPage> MakeSettingsPage();
+  void MakeKeysRules();
   void OpenModelDatabase(const std::wstring& modelName);
   bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
@@ -199,6 +203,9 @@ class Session {
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
+  // The profile and key rules; until the key page exists they show nothing.
+  std::unique_ptr<QueueOnlyKeysView> keys_view_;
+  std::unique_ptr<KeysRules> keys_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
   CaptionSimulatedView caption_view_{dlg_};
@@ -261,6 +268,20 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
   return page;
+}
+
+void Session::MakeKeysRules() {
+  DataStore& store = DataStore::Instance();
+  keys_view_ = std::make_unique<QueueOnlyKeysView>(queue_);
+  keys_ = std::make_unique<KeysRules>(KeysDeps{
+      store, hid_, *keys_view_, [this]() -> const KeyboardModel& { return model_; },
+      [this] { return model_.device_type; },
+      [](int id) { return LoadText(kDialogTexts, id); }, [] { return CurrentLanguage.load(); },
+      [this](int level) {
+        if (views_) views_->ShowBattery(level);
+      },
+      [&store](int profile) { InitDefaultKeyLights(store, profile); }});
+  RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -416,6 +437,7 @@ int Session::Run() {
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
   dlg_->SetPage(kTabSettings, MakeSettingsPage());
+  MakeKeysRules();
 
   if (instance_) {
     instance_->SetCommandNotify(
@@ -459,6 +481,8 @@ void Session::TearDown() {
   dlg_.reset();
   WindowSystem::Get().PumpPending();
   worker_.reset();
+  keys_.reset();
+  keys_view_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();
