@@ -19,21 +19,9 @@ void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()>
 // The key page's view while the window shows no key page: nothing is drawn, questions are
 // answered no, dialogs are not opened, and the tasks the rules ask for are queued (behind no
 // wait dialog). KeyboardDlg's key page replaces it.
-class QueueOnlyKeysView final : public KeysView {
+class QueueOnlyKeysView final : public SilentKeysView {
  public:
   explicit QueueOnlyKeysView(WorkerTaskQueue& queue) : queue_(queue) {}
-  void ShowProfileList(const std::vector<ProfileItem>&, int) override {}
-  void SetProfileText(int, const std::wstring&) override {}
-  void EnableKeyboard(bool) override {}
-  void ShowLayer(int) override {}
-  void ShowFnSwitch(int) override {}
-  void ShowAssignments(const std::vector<KeyTip>&, const std::vector<int>&) override {}
-  void ShowKeyAssignment(const KeyTip&) override {}
-  void ClearKeyAssignment(int) override {}
-  void CheckPickerEntry(int, int, int) override {}
-  void ShowMessage(int, int) override {}
-  bool Confirm(int, int) override { return false; }
-  bool EditCustomKey(const CustomKeyRequest&) override { return false; }
   void QueueTask(KeysTask task) override;
 
  private:

@@ -19,26 +19,16 @@
 #include "lighting/default_key_lights.h"
 #include "protocol/command_codes.h"
 #include "store/data_store.h"
+#include "tests/support/key_layout_104.h"
+#include "tests/support/sim_rig.h"
 
 namespace {
 
-class SilentKeysView final : public KeysView {
+class CountingView final : public SilentKeysView {
  public:
-  void ShowProfileList(const std::vector<ProfileItem>&, int) override {}
-  void SetProfileText(int, const std::wstring&) override {}
-  void EnableKeyboard(bool) override {}
-  void ShowLayer(int) override {}
-  void ShowFnSwitch(int) override {}
   void ShowAssignments(const std::vector<KeyTip>& marks, const std::vector<int>&) override {
     shown = marks.size();
   }
-  void ShowKeyAssignment(const KeyTip&) override {}
-  void ClearKeyAssignment(int) override {}
-  void CheckPickerEntry(int, int, int) override {}
-  void ShowMessage(int, int) override {}
-  bool Confirm(int, int) override { return false; }
-  bool EditCustomKey(const CustomKeyRequest&) override { return false; }
-  void QueueTask(KeysTask) override {}
   size_t shown = 0;
 };
 
@@ -50,36 +40,13 @@ struct Bench {
     folder = mkdtemp(pattern);
     std::filesystem::create_directories(folder + "/db");
     store.OpenForModel(std::wstring(folder.begin(), folder.end()), L"K");
-    for (int i = 0; i < 104; ++i) {
-      LayoutKey key;
-      key.code = 4 + i;
-      key.name = L"K" + std::to_wstring(key.code);
-      key.keyIndex = i;
-      model.keys.push_back(key);
-      model.keyIndexByCode[key.code] = i;
-    }
-    model.device_type = 301;
-    bus->Journal().SetRecording(false);
-    auto device = bus->PlugNew(301, SimConnection::Cable);
-    for (const SimInterfaceSpec& spec : device->Identity().interfaces) {
-      if (!spec.Vendor()) continue;
-      HidInterfaceEntry entry;
-      entry.path = device->PathOf(spec.number);
-      entry.handle = backend->Open(entry.path);
-      entry.deviceType = 301;
-      entry.mode = kModeCable;
-      entry.connected = true;
-      entry.usagePage = spec.usagePage;
-      entry.usage = spec.usage;
-      entry.interfaceNumber = spec.number;
-      hid.AppendInterface(std::move(entry));
-      hid.SetInitialised(true);
-      break;
-    }
-    rules = std::make_unique<KeysRules>(KeysDeps{
-        store, hid, view, [this]() -> const KeyboardModel& { return model; }, [] { return 301; },
-        [](int id) { return L"Text " + std::to_wstring(id); }, [] { return 1033; }, nullptr,
-        [this](int profile) { InitDefaultKeyLights(store, profile); }});
+    sim.bus->Journal().SetRecording(false);
+    sim.CableKeyboard(301);
+    rules = std::make_unique<KeysRules>(
+        KeysDeps{store, sim.hid, view, [this]() -> const KeyboardModel& { return model; },
+                 [] { return 301; }, [](int id) { return L"Text " + std::to_wstring(id); },
+                 [] { return 1033; }, nullptr,
+                 [this](int profile) { InitDefaultKeyLights(store, profile); }});
     rules->LoadProfileList();
 
     MacroData macro;
@@ -133,12 +100,9 @@ struct Bench {
 
   std::string folder;
   DataStore store;
-  KeyboardModel model;
-  FakeClock clock;
-  std::shared_ptr<SimulatedBus> bus = std::make_shared<SimulatedBus>(&clock);
-  std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>(bus);
-  KeyboardHid hid{backend, &clock};
-  SilentKeysView view;
+  KeyboardModel model = Layout104(301);
+  SimRig sim;
+  CountingView view;
   std::unique_ptr<KeysRules> rules;
 };
 

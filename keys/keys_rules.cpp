@@ -41,8 +41,6 @@ int MouseText(int value) {
   }
 }
 
-const wchar_t* LayerText(int layer) { return layer == 1 ? L"1" : L"0"; }
-
 }  // namespace
 
 KeysRules::KeysRules(KeysDeps deps)
@@ -219,24 +217,22 @@ void KeysRules::SelectProfile(int index) {
 // ---------------------------------------------------------------------------------------
 // Layers, the Fn switch and the marks
 
+int KeysRules::StoreChoice(const wchar_t* key, int value, int& field) {
+  value = value == 1 ? 1 : 0;
+  deps_.store.SetConfig(key, value == 1 ? L"1" : L"0");
+  std::lock_guard guard(state_lock_);
+  field = value;
+  return value;
+}
+
 void KeysRules::SelectLayer(int layer) {
-  layer = layer == 1 ? 1 : 0;
-  deps_.store.SetConfig(L"fn_layer", LayerText(layer));
-  {
-    std::lock_guard guard(state_lock_);
-    layer_ = layer;
-  }
+  layer = StoreChoice(L"fn_layer", layer, layer_);
   deps_.view.ShowLayer(layer);
   ShowProfileAssignments();
 }
 
 void KeysRules::SetFnSwitch(int value) {
-  value = value == 1 ? 1 : 0;
-  deps_.store.SetConfig(L"fn_switch", LayerText(value));
-  {
-    std::lock_guard guard(state_lock_);
-    fn_switch_ = value;
-  }
+  value = StoreChoice(L"fn_switch", value, fn_switch_);
   deps_.hid.Send(FrSetFnSwitch(value == 1));  // at once, whatever the family
   deps_.view.ShowFnSwitch(value);
 }

@@ -176,6 +176,8 @@ class KeysRules {
   std::wstring Text(int id);
   void MakeFreshProfiles();
   void SetCurrent(int index);
+  // Stores a 0/1 configuration value and keeps it in `field`; answers the value (0 or 1).
+  int StoreChoice(const wchar_t* key, int value, int& field);
   void PushProfile();
   void QueueSingleKey(int profile, int layer, int keyCode);
   bool RefusedFnKey(int keyCode);

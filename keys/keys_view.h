@@ -84,3 +84,22 @@ class KeysView {
   // is pending) and shows the wait dialog that the task's end closes.
   virtual void QueueTask(KeysTask task) = 0;
 };
+
+// A view that shows nothing: questions are answered no, dialogs are not opened and tasks are
+// not queued. A base for views that take only part of what the rules show.
+class SilentKeysView : public KeysView {
+ public:
+  void ShowProfileList(const std::vector<ProfileItem>&, int) override {}
+  void SetProfileText(int, const std::wstring&) override {}
+  void EnableKeyboard(bool) override {}
+  void ShowLayer(int) override {}
+  void ShowFnSwitch(int) override {}
+  void ShowAssignments(const std::vector<KeyTip>&, const std::vector<int>&) override {}
+  void ShowKeyAssignment(const KeyTip&) override {}
+  void ClearKeyAssignment(int) override {}
+  void CheckPickerEntry(int, int, int) override {}
+  void ShowMessage(int, int) override {}
+  bool Confirm(int, int) override { return false; }
+  bool EditCustomKey(const CustomKeyRequest&) override { return false; }
+  void QueueTask(KeysTask) override {}
+};

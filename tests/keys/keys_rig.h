@@ -15,6 +15,7 @@
 #include "lighting/default_key_lights.h"
 #include "store/data_store.h"
 #include "support/device_checker.h"
+#include "support/key_layout_104.h"
 #include "support/sim_rig.h"
 #include "support/temp_env.h"
 
@@ -62,23 +63,7 @@ class RecordingKeysView : public KeysView {
   std::function<bool(const CustomKeyRequest&)> customKey;
 };
 
-inline constexpr int kFnLayerKey = 41;
-
-// A 104-key model: HID usages 4-107 at table positions 0-103; Esc (41) is an Fn-layer key.
-inline KeyboardModel TestModel(int deviceType) {
-  KeyboardModel model;
-  model.device_type = deviceType;
-  for (int i = 0; i < 104; ++i) {
-    LayoutKey key;
-    key.code = 4 + i;
-    key.name = L"K" + std::to_wstring(key.code);
-    key.keyIndex = i;
-    model.keys.push_back(key);
-    model.keyIndexByCode[key.code] = i;
-  }
-  model.fnLayerDisabled[kFnLayerKey] = 1;
-  return model;
-}
+inline constexpr int kFnLayerKey = kLayout104FnLayerKey;
 
 // Texts: the profile and macro words of the language, "T<id>" for every other number.
 inline std::wstring TestText(int language, int id) {
@@ -88,7 +73,7 @@ inline std::wstring TestText(int language, int id) {
 }
 
 struct KeysRig {
-  explicit KeysRig(int deviceType = 301) : model(TestModel(deviceType)) {
+  explicit KeysRig(int deviceType = 301) : model(Layout104(deviceType)) {
     std::filesystem::create_directories(folder / "db");
     EXPECT_TRUE(store.OpenForModel(WideFolder(), L"K"));
     device = sim.CableKeyboard(deviceType);
