@@ -22,4 +22,12 @@ void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()>
   });
 }
 
+FactoryResetHooks KeysFactoryResetHooks(KeysRules& rules) {
+  FactoryResetHooks hooks;
+  hooks.reload_pages = [&rules] { rules.LoadProfileList(); };
+  hooks.layer_keys = [&rules] { return rules.KeysToSend(rules.CurrentLayer()); };
+  hooks.macro_lookup = [&rules](int macroId) { return rules.Lookup()(macroId); };
+  return hooks;
+}
+
 void QueueOnlyKeysView::QueueTask(KeysTask task) { queue_.Append(TaskCodeOf(task)); }

@@ -267,6 +267,7 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
                         XdgOpen};
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
+  if (keys_) page->Rules().SetHooks(KeysFactoryResetHooks(*keys_));
   return page;
 }
 
@@ -436,8 +437,8 @@ int Session::Run() {
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
-  dlg_->SetPage(kTabSettings, MakeSettingsPage());
   MakeKeysRules();
+  dlg_->SetPage(kTabSettings, MakeSettingsPage());
 
   if (instance_) {
     instance_->SetCommandNotify(

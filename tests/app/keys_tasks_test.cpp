@@ -30,3 +30,25 @@ TEST(KeysTasks, RunUnderTheWorkersCodes) {
   EXPECT_EQ(queue.Size(), 3u);
   EXPECT_EQ(queue.Front(), std::optional<int>(TASK_SEND_KEYS));
 }
+
+// The factory reset reads the profile list again and uploads the current layer with its
+// macros before an opcode keyboard's reset.
+TEST(KeysTasks, FactoryResetHooksGiveTheListAndTheCurrentLayer) {
+  KeysRig rig(101);
+  rig.Connect();
+  const int macro = rig.AddMacro(L"M", {0x41});
+  rig.Store(0, 30, 3, macro);
+  rig.Store(1, 31, 2, 5);
+  const FactoryResetHooks hooks = KeysFactoryResetHooks(*rig.rules);
+  const std::vector<AssignmentToSend> keys = hooks.layer_keys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].keyCode, 30);
+  EXPECT_EQ(keys[0].keyIndex, 26);
+  ASSERT_TRUE(hooks.macro_lookup(macro));
+  EXPECT_EQ(hooks.macro_lookup(macro)->events.size(), 2u);
+
+  rig.store.ResetDatabase(rig.WideFolder(), L"K");
+  hooks.reload_pages();
+  EXPECT_EQ(rig.view.items.size(), 3u);
+  EXPECT_TRUE(rig.Rows(0).empty());
+}
