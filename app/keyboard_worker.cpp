@@ -45,6 +45,14 @@ void KeyboardWorker::Startup() {
   if (hook) hook();
 }
 
+void KeyboardWorker::Run() {
+  if (!monitor_.State().interfaceFound) {
+    queue_.WaitForCode([this] { return StopRequested(); });
+    if (StopRequested()) return;
+  }
+  Cycle();
+}
+
 void KeyboardWorker::Cycle() {
   std::optional<int> front = queue_.BeginFront();
   if (!front) {

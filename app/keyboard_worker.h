@@ -4,7 +4,8 @@
 // and the status poll. Device tasks run only while the keyboard answers; otherwise they are
 // dropped and their wait dialog is closed.
 //
-// Without a keyboard the idle cycle does nothing and the thread sleeps until the next one.
+// Without a keyboard interface the idle cycle has nothing to do: the thread then waits on the
+// queue until a task arrives (or a stop is asked for) instead of waking every cycle.
 //
 // Stopping (Stop() or the destructor) waits for the task in progress to return: routines
 // that may run long check StopRequested() and return early; the start-up task skips its
@@ -41,7 +42,8 @@ class KeyboardWorker : public CThreadBasic {
   void Cycle();
 
  protected:
-  void Run() override { Cycle(); }
+  void Run() override;
+  void WakeForStop() override { queue_.WakeWaiters(); }
 
  private:
   void Startup();

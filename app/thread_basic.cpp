@@ -1,6 +1,6 @@
 #include "app/thread_basic.h"
 
-CThreadBasic::~CThreadBasic() { Stop(); }
+CThreadBasic::~CThreadBasic() { StopAndJoin(false); }
 
 bool CThreadBasic::Start() {
   std::lock_guard guard(lock_);
@@ -34,11 +34,18 @@ void CThreadBasic::ThreadProc() {
   done_.notify_all();
 }
 
-bool CThreadBasic::Stop() {
+bool CThreadBasic::Stop() { return StopAndJoin(true); }
+
+bool CThreadBasic::StopAndJoin(bool wake_run) {
   std::unique_lock guard(lock_);
   running_ = false;
   stop_requested_ = true;
   wake_.notify_all();
+  if (wake_run) {
+    guard.unlock();
+    WakeForStop();
+    guard.lock();
+  }
   if (!finished_ && std::this_thread::get_id() == thread_id_) return false;
   if (thread_.joinable()) {
     std::thread leaving = std::move(thread_);

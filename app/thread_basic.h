@@ -39,9 +39,14 @@ class CThreadBasic {
  protected:
   // One cycle of the thread's work.
   virtual void Run() = 0;
+  // Called by Stop() once the stop is asked for: a Run() that blocks on something other
+  // than the pause between cycles wakes up here. Not called from the destructor of this
+  // class (a derived class stops in its own destructor).
+  virtual void WakeForStop() {}
 
  private:
   void ThreadProc();
+  bool StopAndJoin(bool wake_run);
 
   mutable std::mutex lock_;
   std::condition_variable wake_;  // cuts the pause short when stopping

@@ -5,6 +5,7 @@
 void WorkerTaskQueue::Append(int code) {
   std::lock_guard guard(lock_);
   codes_.push_back(code);
+  queued_.notify_all();
 }
 
 bool WorkerTaskQueue::WaitingLocked(int code) const {
@@ -18,6 +19,7 @@ bool WorkerTaskQueue::AppendIfIdle(int code) {
   std::lock_guard guard(lock_);
   if (WaitingLocked(code)) return false;
   codes_.push_back(code);
+  queued_.notify_all();
   return true;
 }
 
@@ -57,6 +59,17 @@ size_t WorkerTaskQueue::Size() const {
   return codes_.size();
 }
 
+bool WorkerTaskQueue::WaitForCode(const std::function<bool()>& give_up) {
+  std::unique_lock guard(lock_);
+  queued_.wait(guard, [&] { return !codes_.empty() || give_up(); });
+  return !codes_.empty();
+}
+
+void WorkerTaskQueue::WakeWaiters() {
+  std::lock_guard guard(lock_);
+  queued_.notify_all();
+}
+
 void WorkerTaskQueue::SetWaitDialog(std::shared_ptr<WaitDialogHandle> dialog) {
   std::shared_ptr<WaitDialogHandle> previous;
   {
@@ -76,6 +89,7 @@ bool WorkerTaskQueue::AppendWithWaitDialog(int code, std::shared_ptr<WaitDialogH
     previous = std::exchange(wait_dialog_, std::move(dialog));
     if (previous == wait_dialog_) previous.reset();
     codes_.push_back(code);
+    queued_.notify_all();
   }
   if (previous) previous->DoOK();
   return true;

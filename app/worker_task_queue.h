@@ -3,7 +3,9 @@
 // appends and replaces the dialog) and the worker (which reads the front, removes it and
 // ends the dialog). One lock guards both and is held only for the list operation itself,
 // never while a task runs.
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +37,13 @@ class WorkerTaskQueue {
   bool Empty() const;
   size_t Size() const;
 
+  // Blocks until a code is queued or `give_up` answers true; answers whether a code waits.
+  // `give_up` is checked under the queue's lock, so a caller that sets its condition and
+  // then calls WakeWaiters() is never missed.
+  bool WaitForCode(const std::function<bool()>& give_up);
+  // Wakes WaitForCode callers to check their `give_up` again.
+  void WakeWaiters();
+
   // The wait dialog that the UI thread opened for the queued work, if any. A different
   // dialog that was registered before is ended: only one waits at a time.
   void SetWaitDialog(std::shared_ptr<WaitDialogHandle> dialog);
@@ -50,6 +59,7 @@ class WorkerTaskQueue {
  private:
   mutable std::mutex lock_;
   std::deque<int> codes_;
+  std::condition_variable queued_;  // a code was appended, or a waiter should look again
   bool WaitingLocked(int code) const;
 
   bool front_started_ = false;  // the front code's routine is running

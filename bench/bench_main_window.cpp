@@ -2,7 +2,9 @@
 // painted, and until the simulated keyboard's pages are shown (VANTOR_EMULATE=301), both
 // timed from the start of the process and read through the test-only "describe" command; a
 // tab click until its frame is painted, and a switch of language until every text is drawn
-// again, both in this process on the SDL back end. Medians of 10.
+// again, both in this process on the SDL back end. Medians of 10. Last, the shown window left
+// idle (60 s, or VANTOR_BENCH_IDLE_SECONDS): its CPU share and its wake-ups per second (the
+// voluntary context switches of all its threads), without a keyboard and with the simulated one.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,10 +12,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +127,78 @@ BENCHMARK(BM_StartToKeyboardPage)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
+// Voluntary context switches of every thread of `pid`.
+long VoluntarySwitches(pid_t pid) {
+  long total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    }
+  }
+  return total;
+}
+
+// User and system CPU time of `pid`, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // Fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void BM_ShownWindowIdle(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY: run under Xvfb (make bench)");
+    return;
+  }
+  const bool keyboard = state.range(0) != 0;
+  int seconds = 60;
+  if (const char* text = std::getenv("VANTOR_BENCH_IDLE_SECONDS")) seconds = std::atoi(text);
+  for (auto _ : state) {
+    Home home;
+    const std::string socket_path = home.path + "/run/Vantor.sock";
+    const pid_t pid = Spawn(home, keyboard ? "301" : "");
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    bool shown = false;
+    while (!shown && Clock::now() < limit) {
+      const std::string d = test_support::AskProgram(socket_path, "describe");
+      shown = keyboard ? KeyboardPagePainted(d) : ShownAndPainted(d);
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (shown) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up work settles
+      const long switches = VoluntarySwitches(pid);
+      const double cpu = CpuSeconds(pid);
+      std::this_thread::sleep_for(std::chrono::seconds(seconds));
+      state.counters["cpu_percent"] = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
+      state.counters["wakeups_per_s"] =
+          static_cast<double>(VoluntarySwitches(pid) - switches) / seconds;
+      state.SetIterationTime(seconds);
+    }
+    test_support::AskProgram(socket_path, "exit");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!shown) state.SkipWithError("the window was not shown within 20 s");
+  }
+}
+BENCHMARK(BM_ShownWindowIdle)
+    ->ArgName("keyboard")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
 // The main window in this process, on the SDL back end, with the shipped files and no keyboard
 // worker (its pages shown as a connected keyboard would show them).
 class Window {
@@ -173,7 +249,9 @@ class Window {
   std::unique_ptr<KeyboardDlg> dlg_;
 };
 
-// Times each change (called with the iteration's number) until its frame is painted.
+// Times each change (called with the iteration's number) until its frame is painted. The
+// window paints at most once a frame (16 ms): changes come a little over a frame apart, as a
+// person's clicks do, so that each one is timed from the change, not from the previous frame.
 void TimeUntilPainted(benchmark::State& state,
                       const std::function<void(KeyboardDlg&, int)>& change) {
   Window window;
@@ -183,6 +261,7 @@ void TimeUntilPainted(benchmark::State& state,
   }
   int i = 0;
   for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const unsigned paints = window.Dlg().paint_manager.GetPaintCount();
     const auto start = Clock::now();
     change(window.Dlg(), i++);

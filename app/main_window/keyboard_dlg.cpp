@@ -166,7 +166,7 @@ void KeyboardDlg::InitUI(const MRect&) {
     return control;
   };
   background_ = add(new MPicture(this, frame_id::kBackground, MRect()));
-  background_->SetImage(L"main_bkg.png", 1);
+  background_->SetImage(kBackgroundPicture, 1);
   const unsigned border_ids[] = {frame_id::kBorderLeft, frame_id::kBorderRight,
                                  frame_id::kBorderTop, frame_id::kBorderBottom};
   for (size_t i = 0; i < borders_.size(); ++i) {
@@ -174,7 +174,7 @@ void KeyboardDlg::InitUI(const MRect&) {
     borders_[i]->SetTransparent(0, 0, kBorderColour);
   }
   caption_picture_ = add(new MPicture(this, frame_id::kCaptionPicture, MRect()));
-  caption_picture_->SetImage(L"pic_caption.png", 1);
+  caption_picture_->SetImage(kCaptionPicture, 1);
   auto* logo = add(new MPicture(this, frame_id::kLogo, MRect()));
   logo->SetImage(L"logo/logo.png", 1);
   caption_ = add(new MText(this, frame_id::kCaptionText, MRect(), Manager::GetDeviceName()));

@@ -72,6 +72,11 @@ inline constexpr unsigned kSimulatedMark = 970;
 inline constexpr unsigned kStopSimulation = 971;
 }  // namespace frame_id
 
+// The frame's full-size skin pictures: the background and the caption bar.
+inline constexpr const wchar_t* kBackgroundPicture = L"main_bkg.png";
+inline constexpr const wchar_t* kCaptionPicture = L"pic_caption.png";
+inline constexpr const wchar_t* kFramePictures[] = {kBackgroundPicture, kCaptionPicture};
+
 // Control ids of the placeholder pages' titles (each note takes the next id).
 inline constexpr unsigned kKeysPlaceholderId = 960;
 inline constexpr unsigned kMacrosPlaceholderId = 962;

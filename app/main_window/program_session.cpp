@@ -48,6 +48,7 @@
 #include "platform/tray_icon.h"
 #include "store/data_store.h"
 #include "tessel/core/backend/window_system.h"
+#include "tessel/core/image.h"
 
 namespace {
 
@@ -408,6 +409,8 @@ int Session::Run() {
     PlugEmulated();
   }
 
+  // The frame's full-size pictures decode on another core while the rest is set up.
+  for (const wchar_t* picture : kFramePictures) PrefetchSkinImage(picture);
   dlg_ = std::make_unique<KeyboardDlg>(Services());
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
   monitor_ = std::make_unique<DeviceMonitor>(
@@ -448,8 +451,14 @@ int Session::Run() {
   }
 
   int code = 0;
+  // Created where it will be shown: moving a window afterwards makes SDL wait for the X
+  // server to confirm the move.
+  const MRect work =
+      WindowSystem::Get().GetBackend().GetWorkArea(MRect(0, 0, kMainWindowWidth, kMainWindowHeight));
+  const int left = work.left + std::max(0, (work.Width() - kMainWindowWidth) / 2);
+  const int top = work.top + std::max(0, (work.Height() - kMainWindowHeight) / 2);
   if (dlg_->Create(nullptr, DisplayName(), kMainWindowStyle, 0,
-                   MRect(0, 0, kMainWindowWidth, kMainWindowHeight)) == nullptr) {
+                   MRect(left, top, left + kMainWindowWidth, top + kMainWindowHeight)) == nullptr) {
     std::fprintf(stderr, "vantor: the main window could not be created.\n");
     code = 1;
   } else {

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <future>
 
 #include "base/text_utf.h"
 #include "tessel/core/embedded_skins.h"
@@ -265,6 +266,35 @@ cairo_status_t PngRead(void* closure, unsigned char* out, unsigned int length) {
 // PNG through Cairo's reader: straight to premultiplied ARGB32, and a truncated
 // or corrupt file is an error (gdk-pixbuf's incremental loader accepts a
 // truncated PNG silently).
+// An opaque PNG decodes as RGB24, whose pixels already have ARGB32's layout with an unused top
+// byte. Setting that byte to opaque and sharing the decoded pixels spares a second full-size
+// buffer: fresh memory is what a large picture costs most to load. The ARGB32 surface keeps
+// the decoded one alive. Nullptr when the layouts differ.
+cairo_surface_t* OpaqueAsArgb32(cairo_surface_t* rgb) {
+  const int width = cairo_image_surface_get_width(rgb);
+  const int height = cairo_image_surface_get_height(rgb);
+  const int stride = cairo_image_surface_get_stride(rgb);
+  if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) return nullptr;
+  cairo_surface_flush(rgb);
+  unsigned char* pixels = cairo_image_surface_get_data(rgb);
+  if (!pixels) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+  }
+  cairo_surface_t* argb =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+  static cairo_user_data_key_t owner_key;
+  if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(argb, &owner_key, rgb, [](void* owner) {
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(owner));
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(argb);
+    return nullptr;
+  }
+  return argb;
+}
+
 std::unique_ptr<MImage> LoadPng(const uint8_t* data, size_t size) {
   PngReadState st{data, size, 0};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(PngRead, &st);
@@ -272,6 +302,9 @@ std::unique_ptr<MImage> LoadPng(const uint8_t* data, size_t size) {
       cairo_image_surface_get_height(s) <= 0) {
     cairo_surface_destroy(s);
     return nullptr;
+  }
+  if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
+    if (cairo_surface_t* shared = OpaqueAsArgb32(s)) s = shared;  // now owns the decoded one
   }
   if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
     cairo_surface_t* argb = cairo_image_surface_create(
@@ -320,8 +353,9 @@ std::unique_ptr<MImage> MRender::LoadImageFromMemory(const uint8_t* data, size_t
   return image;
 }
 
-std::unique_ptr<MImage> MRender::LoadImageFromFile(const std::string& utf8_path) {
-  if (utf8_path.empty()) return nullptr;
+namespace {
+
+std::unique_ptr<MImage> ReadAndDecode(const std::string& utf8_path) {
   // Only regular files (a folder or a device is no picture); read with stdio, which
   // reports errors by return value.
   struct stat st {};
@@ -334,7 +368,44 @@ std::unique_ptr<MImage> MRender::LoadImageFromFile(const std::string& utf8_path)
   const size_t got = fread(bytes.data(), 1, bytes.size(), f);
   fclose(f);
   if (got == 0) return nullptr;
-  return LoadImageFromMemory(bytes.data(), got);
+  return MRender::LoadImageFromMemory(bytes.data(), got);
+}
+
+// Pictures being decoded ahead of their first load, by path.
+struct Prefetched {
+  std::mutex lock;
+  std::map<std::string, std::future<std::unique_ptr<MImage>>> images;
+};
+
+Prefetched& PrefetchedImages() {
+  static Prefetched prefetched;
+  return prefetched;
+}
+
+}  // namespace
+
+void PrefetchSkinImage(const std::wstring& name) {
+  const std::string path = Utf8FromWide(TesselSkinFolder() + name);
+  auto& prefetched = PrefetchedImages();
+  std::lock_guard guard(prefetched.lock);
+  if (prefetched.images.count(path) != 0) return;
+  prefetched.images[path] = std::async(std::launch::async, ReadAndDecode, path);
+}
+
+std::unique_ptr<MImage> MRender::LoadImageFromFile(const std::string& utf8_path) {
+  if (utf8_path.empty()) return nullptr;
+  std::future<std::unique_ptr<MImage>> ahead;
+  {
+    auto& prefetched = PrefetchedImages();
+    std::lock_guard guard(prefetched.lock);
+    auto it = prefetched.images.find(utf8_path);
+    if (it != prefetched.images.end()) {
+      ahead = std::move(it->second);
+      prefetched.images.erase(it);
+    }
+  }
+  if (ahead.valid()) return ahead.get();
+  return ReadAndDecode(utf8_path);
 }
 
 std::unique_ptr<MImage> MRender::LoadImageFromFile(const std::wstring& path) {

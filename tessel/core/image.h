@@ -83,6 +83,11 @@ TESSEL_API std::wstring TesselSkinFolder();
 TESSEL_API void RegisterProgramResource(int id, const std::wstring& type,
                                         std::vector<uint8_t> bytes);
 
+// Starts decoding a skin picture (skin folder + name) on another thread; the next load of that
+// file takes the decoded picture instead of reading it again. For the large pictures of a
+// window about to be built, so that their decoding overlaps the rest of its set-up.
+TESSEL_API void PrefetchSkinImage(const std::wstring& name);
+
 // The image cache of one paint manager. Thread-safe.
 class TESSEL_API MImageCache {
  public:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/text_utf.h"
 #include "tessel/core/backend/window_system.h"
@@ -25,6 +26,9 @@ PaintManager::~PaintManager() {
   tooltip_wnd_.reset();
   air_bladder_wnd_.reset();
   if (frame_) cairo_surface_destroy(frame_);
+  if (prepared_frame_.valid()) {
+    if (cairo_surface_t* unused = prepared_frame_.get()) cairo_surface_destroy(unused);
+  }
   if (drag_bitmap_) cairo_surface_destroy(drag_bitmap_);
 }
 
@@ -45,9 +49,28 @@ void PaintManager::Init(HWND hwnd, MObject* owner, MDialog* dialog) {
   scroll_v_id_ = 102;
   scroll_h_id_ = 101;
   fonts_.AddGDITempFont(kTesselFontResourceId);
+  PrepareBackBuffer();
   // Controls created before the window learn it now.
   for (MControl* c : GetAreas()) c->SetManager(this);
   for (MControl* c : GetControls()) c->SetManager(this);
+}
+
+void PaintManager::PrepareBackBuffer() {
+  const MRect client = GetClientRect();
+  constexpr long kLargeBytes = 1 << 20;
+  if (frame_ != nullptr || prepared_frame_.valid() ||
+      4L * client.Width() * client.Height() < kLargeBytes)
+    return;
+  prepared_frame_ = std::async(std::launch::async, [w = client.Width(), h = client.Height()] {
+    cairo_surface_t* s = MRender::CreateARGB32Bitmap(w, h);
+    if (s) {
+      cairo_surface_flush(s);
+      std::memset(cairo_image_surface_get_data(s), 0,
+                  static_cast<size_t>(cairo_image_surface_get_stride(s)) * h);
+      cairo_surface_mark_dirty(s);
+    }
+    return s;
+  });
 }
 
 void PaintManager::DestroyData() {
@@ -299,6 +322,7 @@ int PaintManager::OnPaint() {
     return 0;
   }
   // One back buffer of the client size, kept between paints.
+  if (frame_ == nullptr && prepared_frame_.valid()) frame_ = prepared_frame_.get();
   if (frame_ == nullptr || cairo_image_surface_get_width(frame_) != client.Width() ||
       cairo_image_surface_get_height(frame_) != client.Height()) {
     if (frame_) cairo_surface_destroy(frame_);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +57,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   void Init(HWND hwnd, MObject* owner, MDialog* dialog = nullptr);
   // Stops every timer, destroys every control, frees images and fonts.
   void DestroyData();
+  // Starts making the first back buffer of a large client area on another thread.
+  void PrepareBackBuffer();
   void OnDestroyMessage(HWND hwnd);
   int IsInitialised() const { return initialised_; }
 
@@ -317,5 +320,8 @@ class TESSEL_API PaintManager : public RKTimer, public ControlHost {
   MImageCache images_;
   MFontStore fonts_;
   cairo_surface_t* frame_ = nullptr;
+  // A large window's first back buffer, made and touched on another thread while the window
+  // is set up (fresh memory is slow to touch the first time).
+  std::future<cairo_surface_t*> prepared_frame_;
   unsigned paints_ = 0;
 };

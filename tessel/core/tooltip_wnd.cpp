@@ -14,6 +14,23 @@ MFont TipFont() {
   f.size = 12;
   return f;
 }
+// How far below the pointer a tip is normally shown.
+constexpr int kPointerHeight = 20;
+
+// A tip that would cross the screen's right or bottom edge moves left, or above the point it
+// was shown at, so that it is read whole.
+MRect OnWorkArea(const MRect& tip) {
+  const MRect work = WindowSystem::Get().GetBackend().GetWorkArea(tip);
+  if (work.IsEmpty()) return tip;
+  const int w = tip.Width();
+  const int h = tip.Height();
+  int x = tip.left;
+  int y = tip.top;
+  if (x + w > work.right) x = work.right - w;
+  if (y + h > work.bottom) y = tip.top - h - kPointerHeight;
+  return MRect::FromXYWH(std::max(x, work.left), std::max(y, work.top), w, h);
+}
+
 }  // namespace
 
 MTooltipWnd::MTooltipWnd(HWND owner) : owner_(owner) {}
@@ -26,8 +43,9 @@ void MTooltipWnd::Show(const std::wstring& text, MPoint screen) {
   auto& ws = WindowSystem::Get();
   text_ = text;
   const MSize size = MRender::GetTextBounds(text, TipFont(), kMaxWidth - 2 * kPadding);
-  const MRect rect = MRect::FromXYWH(
-      screen.x, screen.y, std::min(kMaxWidth, size.cx + 2 * kPadding), size.cy + 2 * kPadding);
+  const MRect rect = OnWorkArea(MRect::FromXYWH(screen.x, screen.y,
+                                                std::min(kMaxWidth, size.cx + 2 * kPadding),
+                                                size.cy + 2 * kPadding));
   if (hwnd_ == nullptr || !ws.IsWindow(hwnd_)) {
     WindowCreateParams p;
     p.class_name = L"tooltips_class32";

@@ -5,8 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/keyboard_worker.h"
 #include "app/task_codes.h"
@@ -212,6 +217,41 @@ TEST(KeyboardWorker, StopEndsTheThread) {
     EXPECT_TRUE(rig.worker.Stop());
     EXPECT_FALSE(rig.worker.IsRunning());
   }
+}
+
+// Context switches of one thread of this process, voluntary and not.
+long ThreadSwitches(long tid) {
+  std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.find("ctxt_switches:") != std::string::npos)
+      total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
+}
+
+TEST(KeyboardWorker, WithoutAKeyboardTheThreadSleepsOnTheQueueUntilATaskArrives) {
+  WorkerRig rig;
+  std::atomic<long> tid{0};
+  std::atomic<int> runs{0};
+  rig.tasks.Register(TASK_CHECK_SOFTWARE, [&] {
+    tid = static_cast<long>(syscall(SYS_gettid));
+    ++runs;
+  });
+  rig.queue.Append(TASK_CHECK_SOFTWARE);
+  ASSERT_TRUE(rig.worker.Start());
+  ASSERT_TRUE(Eventually([&] { return runs.load() == 1 && rig.queue.Empty(); }));
+  // Let the cycle that ran the task finish its pause, then watch the idle thread: one that
+  // cycled would switch every 16 ms, one that waits on the queue not at all.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const long before = ThreadSwitches(tid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LE(ThreadSwitches(tid) - before, 1);
+
+  rig.queue.Append(TASK_CHECK_SOFTWARE);
+  EXPECT_TRUE(Eventually([&] { return runs.load() == 2; }));
+  EXPECT_TRUE(rig.worker.Stop());  // wakes the waiting thread
+  EXPECT_FALSE(rig.worker.IsRunning());
 }
 
 TEST(KeyboardWorker, DestroyedDuringASlowStartupItWaitsForTheRoutineToEnd) {

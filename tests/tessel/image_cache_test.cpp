@@ -201,6 +201,48 @@ TEST(ImageCache, DecodesPngJpegAndKeepsAlpha) {
   EXPECT_GT(ArgbGreen(Pixel(jpeg->Surface(), 8, 6)), 240);
 }
 
+TEST(ImageCache, OpaquePngBecomesOpaqueArgbThatCanBeDrawnAndChanged) {
+  render_test::TempDir dir;
+  WritePng(dir.path / "opaque.png", 33, 7, 0x10A8FD);  // no alpha channel in the file
+  auto image = MRender::LoadImageFromFile((dir.path / "opaque.png").wstring());
+  ASSERT_NE(image, nullptr);
+  cairo_surface_t* picture = image->Surface();
+  EXPECT_EQ(cairo_image_surface_get_format(picture), CAIRO_FORMAT_ARGB32);
+  for (auto [x, y] : {std::pair{0, 0}, {32, 6}, {16, 3}}) EXPECT_EQ(Pixel(picture, x, y), 0xFF10A8FDu);
+
+  // Drawn onto another surface, and painted over in place, like any loaded picture.
+  cairo_surface_t* target = NewSurface(40, 10, 0x000000);
+  cairo_t* cr = cairo_create(target);
+  cairo_set_source_surface(cr, picture, 2, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  EXPECT_EQ(Pixel(target, 3, 2), 0xFF10A8FDu);
+  cairo_surface_destroy(target);
+  cr = cairo_create(picture);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  EXPECT_EQ(Pixel(picture, 5, 5), 0xFFFF0000u);
+}
+
+TEST(ImageCache, APrefetchedPictureIsTakenByTheNextLoadOnly) {
+  SkinFolder folder;
+  WritePng(folder.skins / "wide.png", 300, 20, 0x00FF00);
+  PrefetchSkinImage(L"wide.png");
+  PrefetchSkinImage(L"wide.png");  // already on its way
+  PrefetchSkinImage(L"missing.png");
+  MImageCache first;
+  ImgResInfo* info = first.AddImgResInfo(L"wide.png", 1);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Pixel(info->image->Surface(), 150, 10), 0xFF00FF00u);
+  // Taken: the next load reads the file again, which is gone now.
+  fs::remove(folder.skins / "wide.png");
+  EXPECT_EQ(MImageCache().AddImgResInfo(L"wide.png", 1), nullptr);
+  EXPECT_EQ(first.AddImgResInfo(L"missing.png", 1), nullptr);
+  WritePng(folder.skins / "missing.png", 4, 4);
+  EXPECT_NE(first.AddImgResInfo(L"missing.png", 1), nullptr);  // a failure is not kept
+}
+
 TEST(ImageCache, GifFramesAreDecoded) {
   render_test::TempDir dir;
   WriteGif(dir.path / "loading.gif");

@@ -7,6 +7,7 @@
 
 #include "tessel/core/manager.h"
 #include "tessel/core/mpopup_wnd.h"
+#include "tessel/core/tooltip_wnd.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -302,3 +303,24 @@ TEST_F(DialogTest, MessageLoopDropsMessagesWhileAltAndF4AreHeld) {
 }
 
 }  // namespace
+
+TEST_F(DialogTest, ATooltipNearTheScreensEdgeIsShownWholeOnTheWorkArea) {
+  backend->SetWorkArea(MRect(0, 0, 800, 600));
+  MTooltipWnd tip(nullptr);
+  auto shown_at = [&](MPoint point) {
+    tip.Show(L"Minimise to the tray", point);
+    MRect rect;
+    WindowSystem::Get().GetWindowRect(tip.GetHwnd(), &rect);
+    return rect;
+  };
+  const MRect inside = shown_at(MPoint(100, 100));
+  EXPECT_EQ(inside.left, 100);
+  EXPECT_EQ(inside.top, 100);
+  const MRect right = shown_at(MPoint(790, 100));
+  EXPECT_EQ(right.right, 800);
+  EXPECT_EQ(right.top, 100);
+  EXPECT_EQ(right.Width(), inside.Width());
+  const MRect bottom = shown_at(MPoint(100, 595));
+  EXPECT_EQ(bottom.left, 100);
+  EXPECT_LT(bottom.bottom, 595);  // above the point instead
+}

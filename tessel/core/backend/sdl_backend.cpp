@@ -92,6 +92,7 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   if (!ready_) return;
+  for (auto& [h, touching] : surfaces_being_touched_) touching.wait();
   for (auto& [h, w] : windows_) SDL_DestroyWindow(w);
   for (auto& [k, c] : cursors_) SDL_FreeCursor(c);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -123,12 +124,35 @@ bool SdlBackend::CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) {
   if (w == nullptr) return false;
   windows_[hwnd] = w;
   by_id_[SDL_GetWindowID(w)] = hwnd;
+  PrepareSurface(hwnd, w);
   return true;
+}
+
+void SdlBackend::PrepareSurface(HWND hwnd, SDL_Window* w) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  constexpr long kLargeBytes = 1 << 20;
+  if (4L * width * height < kLargeBytes) return;
+  SDL_Surface* screen = SDL_GetWindowSurface(w);
+  if (screen == nullptr || SDL_MUSTLOCK(screen)) return;
+  surfaces_being_touched_[hwnd] =
+      std::async(std::launch::async, [pixels = screen->pixels,
+                                      bytes = static_cast<size_t>(screen->pitch) * screen->h] {
+        std::memset(pixels, 0, bytes);
+      });
+}
+
+void SdlBackend::WaitForSurface(HWND hwnd) const {
+  auto it = surfaces_being_touched_.find(hwnd);
+  if (it == surfaces_being_touched_.end()) return;
+  it->second.wait();
+  surfaces_being_touched_.erase(it);
 }
 
 void SdlBackend::DestroyNativeWindow(HWND hwnd) {
   SDL_Window* w = GetSdlWindow(hwnd);
   if (w == nullptr) return;
+  WaitForSurface(hwnd);
   by_id_.erase(SDL_GetWindowID(w));
   windows_.erase(hwnd);
   grab_wanted_.erase(hwnd);
@@ -153,8 +177,10 @@ void SdlBackend::MoveNativeWindow(HWND hwnd, const MRect& rect) {
   SDL_GetWindowPosition(w, &x, &y);
   SDL_GetWindowSize(w, &cw, &ch);
   if (x != rect.left || y != rect.top) SDL_SetWindowPosition(w, rect.left, rect.top);
-  if (cw != rect.Width() || ch != rect.Height())
+  if (cw != rect.Width() || ch != rect.Height()) {
+    WaitForSurface(hwnd);  // a new size replaces the surface
     SDL_SetWindowSize(w, std::max(1, rect.Width()), std::max(1, rect.Height()));
+  }
 }
 
 void SdlBackend::SetNativeTitle(HWND hwnd, const std::wstring& title) {
@@ -250,6 +276,7 @@ bool SdlBackend::SetClipboardText(const std::wstring& text) {
 bool SdlBackend::Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, int count, bool) {
   SDL_Window* w = GetSdlWindow(hwnd);
   if (w == nullptr || frame == nullptr) return false;
+  WaitForSurface(hwnd);
   SDL_Surface* screen = SDL_GetWindowSurface(w);
   if (screen == nullptr) return false;
   cairo_surface_flush(frame);
@@ -294,6 +321,7 @@ bool SdlBackend::Present(HWND hwnd, cairo_surface_t* frame, const MRect* rects, 
 bool SdlBackend::SaveWindowSurface(HWND hwnd, const char* path) const {
   SDL_Window* w = GetSdlWindow(hwnd);
   if (w == nullptr) return false;
+  WaitForSurface(hwnd);
   SDL_Surface* screen = SDL_GetWindowSurface(w);
   return screen != nullptr && SDL_SaveBMP(screen, path) == 0;
 }

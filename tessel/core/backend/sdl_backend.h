@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -58,6 +59,11 @@ class TESSEL_API SdlBackend : public Backend {
   Uint32 wake_event_ = 0;
   int frame_interval_ = 16;
   std::map<HWND, SDL_Window*> windows_;
+  // Window surfaces of large windows being touched on another thread before their first
+  // present (fresh memory is slow to touch the first time; the window's set-up runs meanwhile).
+  mutable std::map<HWND, std::future<void>> surfaces_being_touched_;
+  void PrepareSurface(HWND hwnd, SDL_Window* w);
+  void WaitForSurface(HWND hwnd) const;
   std::map<Uint32, HWND> by_id_;
   std::map<int, SDL_Cursor*> cursors_;
   std::map<HWND, bool> grab_wanted_;  // keyboard grabs waiting for the input focus

@@ -163,6 +163,19 @@ TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndE
   EXPECT_EQ(DatabaseCheck(), "ok");
 }
 
+TEST_F(ProgramSdl, ADesktopCloseRequestActsAsTheCloseButton) {
+  // "exit_mode" 2: the close button ends the program at once, and so does the desktop's
+  // request to close the window (Alt+F4 under a window manager).
+  WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=1033\nexit_mode=2\n");
+  std::filesystem::permissions(root_ / "config/Vantor", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  const Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  ASSERT_TRUE(program_.RequestDesktopClose()) << "the program's window was not found";
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
 TEST_F(ProgramSdl, WithoutAnExitModeTheCloseButtonAsksAndTheChoiceIsKept) {
   Description d = StartConnected();
   ASSERT_TRUE(Connected(d));

@@ -25,6 +25,7 @@
 
 // Last: Xlib defines None and Bool, which GoogleTest uses as names.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace e2e {
@@ -206,6 +207,51 @@ class RunningProgram {
     }
     XCloseDisplay(display);
     return written;
+  }
+
+  // What a window manager sends when the user closes the program's window from the desktop
+  // (Alt+F4, a title bar's close button): WM_DELETE_WINDOW to every shown top-level window of
+  // the first program started. False when none was found.
+  bool RequestDesktopClose() const {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int sent = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+          continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &value) == Success &&
+            value != nullptr && items == 1 &&
+            static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid_) {
+          XEvent event{};
+          event.xclient.type = ClientMessage;
+          event.xclient.window = children[i];
+          event.xclient.message_type = protocols;
+          event.xclient.format = 32;
+          event.xclient.data.l[0] = static_cast<long>(delete_window);
+          event.xclient.data.l[1] = CurrentTime;
+          sent += XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
+        }
+        if (value != nullptr) XFree(value);
+      }
+      if (children != nullptr) XFree(children);
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent > 0;
   }
 
   std::string ErrorOutput(int start = 0) const {
