@@ -23,9 +23,11 @@
 #include "app/model_switch.h"
 #include "app/pages/simulated_keyboard_choice.h"
 #include "app/simulated_keyboard_offer.h"
+#include "app/pages/key_page.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
+#include "app/ui_thread_keys_view.h"
 #include "app/ui_thread_views.h"
 #include "app/window_system_poster.h"
 #include "app/worker_task_queue.h"
@@ -38,6 +40,7 @@
 #include "emulator/bus_hotplug.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/simulated_bus.h"
+#include "emulator/simulated_keyboard.h"
 #include "keys/keys_rules.h"
 #include "lighting/default_key_lights.h"
 #include "platform/display_name.h"
@@ -167,6 +170,37 @@ class TipDialogPrompt final : public CloseBehaviourPrompt {
   void Ask(MDialog& owner) override { RunCloseWindowTipDlg(owner.GetSafeHwnd()); }
 };
 
+// What the simulated keyboard holds of key assignments, for the test command "sim keys": one
+// line each, "keys <profile> <layer>" (the program's current ones), "fn <switch>",
+// "value <layer> <key> <value>", "macro <layer> <key> <usage>:<pressed> ...",
+// "slot <index> <key>", "slotkey <slot> <key> <value>", "slotmacro <slot> <key> <strokes>".
+std::string SimulatedKeysText(const SimKeyboardState& state, int profile, int layer) {
+  auto strokes = [](const SimMacro& macro) {
+    std::string out;
+    for (const SimMacroEvent& e : macro.events)
+      out += " " + std::to_string(e.usage) + ":" + (e.pressed ? "1" : "0");
+    return out;
+  };
+  std::string out = "keys " + std::to_string(profile) + " " + std::to_string(layer) + "\n";
+  out += "fn " + std::to_string(state.fnSwitch) + "\n";
+  for (const auto& [key, value] : state.keyValues)
+    out += "value " + std::to_string(key.first) + " " + std::to_string(key.second) + " " +
+           std::to_string(value) + "\n";
+  for (const auto& [key, macro] : state.macros)
+    out += "macro " + std::to_string(key.first) + " " + std::to_string(key.second) +
+           strokes(macro) + "\n";
+  for (size_t i = 0; i < state.slotTable.size(); ++i)
+    if (state.slotTable[i] != 0)
+      out += "slot " + std::to_string(i) + " " + std::to_string(state.slotTable[i]) + "\n";
+  for (const auto& [slot, key] : state.keySlots)
+    out += "slotkey " + std::to_string(slot) + " " + std::to_string(key.first) + " " +
+           std::to_string(key.second) + "\n";
+  for (const auto& [slot, macro] : state.macroSlots)
+    out += "slotmacro " + std::to_string(slot) + " " + std::to_string(macro.keyCode) +
+           strokes(macro) + "\n";
+  return out;
+}
+
 class Session {
  public:
   Session(SingleInstance* instance, SessionOptions options)
@@ -204,8 +238,8 @@ class Session {
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
-  // The profile and key rules; until the key page exists they show nothing.
-  std::unique_ptr<QueueOnlyKeysView> keys_view_;
+  // The profile and key rules, shown by the key page (from the worker on the UI thread).
+  std::unique_ptr<UiThreadKeysView> keys_view_;
   std::unique_ptr<KeysRules> keys_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
@@ -274,7 +308,9 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
 
 void Session::MakeKeysRules() {
   DataStore& store = DataStore::Instance();
-  keys_view_ = std::make_unique<QueueOnlyKeysView>(queue_);
+  auto page = std::make_unique<KeyPage>(queue_);
+  KeyPage* keyPage = page.get();
+  keys_view_ = std::make_unique<UiThreadKeysView>(poster_, *keyPage);
   keys_ = std::make_unique<KeysRules>(KeysDeps{
       store, hid_, *keys_view_, [this]() -> const KeyboardModel& { return model_; },
       [this] { return model_.device_type; },
@@ -284,6 +320,11 @@ void Session::MakeKeysRules() {
       },
       [&store](int profile) { InitDefaultKeyLights(store, profile); }});
   RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
+  keyPage->SetRules(keys_.get());
+  dlg_->SetPage(kTabKeys, std::move(page));
+  dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
+    return keyPage->OnKeyMenuChoice(wParam, lParam);
+  });
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -390,6 +431,11 @@ std::string Session::TestCommand(const std::string& line) {
     if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
     return text.get();
   }
+  if (line == "sim keys") {
+    if (!device_ || !device_->Keyboard() || !keys_) return "no simulated keyboard\n";
+    return SimulatedKeysText(device_->Keyboard()->State(), keys_->CurrentProfile(),
+                             keys_->CurrentLayer());
+  }
   if (line == "sim plug" || line == "sim unplug") {
     if (!bus_ || !device_) return "no simulated keyboard\n";
     if (line == "sim plug") {
@@ -486,13 +532,13 @@ void Session::TearDown() {
   offer_.reset();
   switch_.reset();
   loader_.reset();
-  // Calls still queued for the window go nowhere once the adaptor is gone.
+  // Calls still queued for the window go nowhere once the adaptors are gone.
+  keys_view_.reset();
   views_.reset();
   dlg_.reset();
   WindowSystem::Get().PumpPending();
   worker_.reset();
   keys_.reset();
-  keys_view_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();
