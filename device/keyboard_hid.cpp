@@ -332,7 +332,8 @@ bool KeyboardHid::SendFeature(const uint8_t* report65) {
   return false;
 }
 
-bool KeyboardHid::FeatureExchange8(uint8_t* buf28) {
+bool KeyboardHid::FeatureExchange8(uint8_t* buf28, size_t* fullBytes) {
+  if (fullBytes) *fullBytes = 0;
   std::shared_lock<std::shared_mutex> list(list_lock_);
   HidDevice* device = SendTargetLocked();
   if (!device) return false;
@@ -344,6 +345,7 @@ bool KeyboardHid::FeatureExchange8(uint8_t* buf28) {
     return false;
   }
   bool allAnswered = true;
+  bool allFull = true;
   for (size_t i = 0; i < 4; ++i) {
     clock_->SleepMs(kHidFeaturePauseMs);
     std::array<uint8_t, kHidFeatureReport8Size> answer{};
@@ -359,6 +361,8 @@ bool KeyboardHid::FeatureExchange8(uint8_t* buf28) {
     const size_t filled = std::min(static_cast<size_t>(got), answer.size());
     std::fill(answer.begin() + filled, answer.end(), 0);
     std::memcpy(buf28 + 7 * i, answer.data() + 1, 7);
+    allFull = allFull && filled == answer.size();
+    if (fullBytes && allFull) *fullBytes = 7 * (i + 1);
   }
   return allAnswered;
 }
@@ -406,6 +410,7 @@ bool KeyboardHid::Send(const OutgoingReport& report, std::vector<uint8_t>* reply
   std::copy_n(report.bytes.begin(), std::min(report.bytes.size(), buffer.size()), buffer.begin());
   bool ok = false;
   size_t replyLength = 0;
+  bool reads = report.op == TransportOp::FeatureExchange8;  // its reply may be cut to nothing
   switch (report.op) {
     case TransportOp::WriteFrame: ok = WriteFrame(buffer.data(), false); break;
     case TransportOp::WriteFrameAndRead:
@@ -422,13 +427,15 @@ bool KeyboardHid::Send(const OutgoingReport& report, std::vector<uint8_t>* reply
     case TransportOp::FeatureExchange8: {
       std::array<uint8_t, kHidExchange8ResultSize> exchange{};
       std::memcpy(exchange.data(), buffer.data(), kHidFeatureReport8Size);
-      ok = FeatureExchange8(exchange.data());
+      size_t fullBytes = 0;
+      ok = FeatureExchange8(exchange.data(), &fullBytes);
       std::memcpy(buffer.data(), exchange.data(), exchange.size());
-      replyLength = kHidExchange8ResultSize;
+      // The reply ends where the answers stopped coming back whole.
+      replyLength = fullBytes;
       break;
     }
   }
-  if (ok && reply && replyLength > 0) reply->assign(buffer.begin(), buffer.begin() + replyLength);
+  if (ok && reply && (replyLength > 0 || reads)) reply->assign(buffer.begin(), buffer.begin() + replyLength);
   if (report.pauseAfterMs > 0) clock_->SleepMs(report.pauseAfterMs);
   return ok;
 }

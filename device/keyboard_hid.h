@@ -114,8 +114,10 @@ class KeyboardHid {
   bool SendFeature(const uint8_t* report65);
   // Sends buf's first 8 bytes as a feature report, then four times waits 16 ms and gets
   // feature report 7 (8 bytes), copying bytes 1-7 of each answer to buf at 7*i. buf holds
-  // 28 bytes. True when the send and all four gets succeeded.
-  bool FeatureExchange8(uint8_t* buf28);
+  // 28 bytes. True when the send and all four gets succeeded. `fullBytes` (optional) receives
+  // how many leading bytes of buf28 came from answers of full length (7 per answer, up to the
+  // first short one).
+  bool FeatureExchange8(uint8_t* buf28, size_t* fullBytes = nullptr);
   // Reads one pending input report with a 10 ms time-out: from the current interface, or
   // without one from each listed interface in turn (a status report then updates that
   // entry's connected flag).
@@ -125,7 +127,8 @@ class KeyboardHid {
   // Carries one report with its operation and pauses: the pause before, the operation,
   // the pause after. With no device to send to, nothing happens (no pauses either) and the
   // answer is false. `reply` receives what a reading operation read (64 bytes, or the 28
-  // bytes of FeatureExchange8); it is left alone by the other operations.
+  // bytes of FeatureExchange8, cut where an answer came back short); it is left alone by the
+  // other operations.
   bool Send(const OutgoingReport& report, std::vector<uint8_t>* reply = nullptr);
   // Sends the reports in order; a failed report marked stopOnFailure abandons the rest.
   // True when every report went out. `reply` receives the last reading operation's bytes.

@@ -162,7 +162,11 @@ void SimulatedKeyboard::HandleFramed(const uint8_t* d) {
     return;
   }
   switch (cmd) {
-    case FR_SET_KEY: state_.keyValues[{payload[0] - 1, payload[1]}] = payload[2]; break;
+    case FR_SET_KEY:
+      // A key has one function: the value replaces a macro the key played.
+      state_.keyValues[{payload[0] - 1, payload[1]}] = payload[2];
+      state_.macros.erase({payload[0] - 1, payload[1]});
+      break;
     case FR_SET_LIGHT: {
       SimLighting& l = state_.lighting;
       ++l.commands;
@@ -199,6 +203,7 @@ void SimulatedKeyboard::CommitFramedMacro() {
   macro.eventCount = b[3];
   macro.events = TwoByteEvents(b, framed_block_.size(), 4, b[3]);
   macro.block.assign(framed_block_.begin(), framed_block_.end());
+  state_.keyValues.erase({macro.layer, macro.keyCode});  // the macro replaces a value
   state_.macros[{macro.layer, macro.keyCode}] = std::move(macro);
   framed_chunks_ = 0;
 }

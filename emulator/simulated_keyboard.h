@@ -50,6 +50,7 @@ struct SimLighting {
 
 struct SimKeyboardState {
   // Settings and counters of the framed family.
+  // A key holds either a value or a macro: each command replaces the other.
   std::map<std::pair<int, int>, int> keyValues;    // (layer, key code) -> macro_value
   std::map<std::pair<int, int>, SimMacro> macros;  // framed macros by (layer, key code)
   std::array<uint8_t, COLOUR_TABLE_SIZE> liveColours{};

@@ -11,7 +11,10 @@
 #include "tessel/core/mcontrol.h"
 #include "tessel/core/mcontrol_font.h"
 #include "tessel/core/mdialog.h"
+#include "tessel/controls/dlist_box.h"
 #include "tessel/device/cdevice_ctrl.h"
+#include "tessel/device/key_func_control.h"
+#include "tessel/device/keyboard_ctrl.h"
 
 namespace {
 
@@ -37,6 +40,41 @@ std::string Rect(const MRect& r) {
          " " + std::to_string(r.bottom);
 }
 
+// The rows of a list ("row index ... text", the selected one "* text"), the keys of a keyboard picture ("key code ...
+// label", marked keys with their tip: "mark code title: text") and the cells of the key
+// function picker ("cell code ..."), in client coordinates.
+void DescribeItems(MControl* control, const MRect& rect, std::string& out) {
+  if (auto* list = dynamic_cast<DListBox*>(control)) {
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+      const MRect r = list->GetItemRect(i);
+      if (r.IsEmpty() || !rect.Intersects(r)) continue;
+      // The row being renamed shows the editor's text after "> ".
+      const bool editing = list->IsEditing() && list->GetEditIndex() == i;
+      out += "row " + std::to_string(i) + " " + Rect(r) + " " +
+             (i == list->GetCurSel() ? "* " : "") + (editing ? "> " : "") +
+             OneLine(editing ? list->Editor().GetText() : list->GetItemText(i)) + "\n";
+    }
+  }
+  if (auto* keyboard = dynamic_cast<KeyboardCtrl*>(control)) {
+    const KeyboardCtrl::LockedKeys keys = keyboard->LockKeyItems();
+    for (const KEY_INFO* key : keys) {
+      const MRect r = keyboard->GetRealRect(key->rect).Offset(rect.left, rect.top);
+      out += "key " + std::to_string(key->key_value) + " " + Rect(r) + " " + OneLine(key->label) +
+             "\n";
+      if (key->marked)
+        out += "mark " + std::to_string(key->key_value) + " " + Rect(r) + " " +
+               OneLine(key->tip_title) + ": " + OneLine(key->tip_text) + "\n";
+    }
+  }
+  if (auto* picker = dynamic_cast<KeyFuncControl*>(control)) {
+    for (size_t i = 0; i < picker->GetItemCount(); ++i) {
+      const MRect r = picker->GetItemRect(static_cast<int>(i)).Offset(rect.left, rect.top);
+      out += "cell " + std::to_string(picker->GetItemCode(static_cast<int>(i))) + " " + Rect(r) +
+             (static_cast<int>(i) == picker->GetCheckIndex() ? " *" : "") + "\n";
+    }
+  }
+}
+
 void DescribeControl(MControl* control, std::string& out) {
   if (control == nullptr || !control->IsVisible()) return;
   const MRect rect = control->GetRect();
@@ -53,6 +91,7 @@ void DescribeControl(MControl* control, std::string& out) {
                "\n";
       }
     }
+    DescribeItems(control, rect, out);
     if (auto* devices = dynamic_cast<CDeviceCtrl*>(control)) {
       for (size_t i = 0; i < devices->GetRowCount(); ++i) {
         const DeviceRow row = devices->GetRow(static_cast<int>(i));

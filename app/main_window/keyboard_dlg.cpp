@@ -119,9 +119,23 @@ bool KeyboardDlg::SetPage(int itemId, std::unique_ptr<Page> page) {
     if (slot.item_id != itemId) continue;
     if (itemId == kTabHome) return false;  // the home page is the window's own
     slot.page = std::move(page);
+    if (itemId == kTabKeys) key_page_ = dynamic_cast<KeyPage*>(slot.page.get());
     return true;
   }
   return false;
+}
+
+void KeyboardDlg::ClearKeyboardPicture(int page) {
+  if (page == kPageKeys && key_page_) key_page_->ClearPicture();
+}
+
+void KeyboardDlg::SetKeyboardPicture(int page, const KeyRect& controlRect,
+                                     const std::wstring& image, int width, int height) {
+  if (page == kPageKeys && key_page_) key_page_->SetPicture(controlRect, image, width, height);
+}
+
+void KeyboardDlg::AddPictureKey(int page, const LayoutKey& key) {
+  if (page == kPageKeys && key_page_) key_page_->AddPictureKey(key);
 }
 
 // ---- Creation

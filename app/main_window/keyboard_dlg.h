@@ -24,6 +24,7 @@
 #include "app/main_window/window_message_table.h"
 #include "app/model_load_presenter.h"
 #include "app/pages/home_page.h"
+#include "app/pages/key_page.h"
 #include "app/pages/page.h"
 #include "app/pages/simulated_keyboard_choice.h"
 #include "tessel/core/mdialog.h"
@@ -214,6 +215,11 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   void ShowCopyright(const std::wstring& info) override;
   void RegisterDeviceNotifications() override;
   void OpenModelDatabase(const std::wstring& modelName) override;
+  // The key page's keyboard picture (the other pages' pictures come with their pages).
+  void ClearKeyboardPicture(int page) override;
+  void SetKeyboardPicture(int page, const KeyRect& controlRect, const std::wstring& image,
+                          int width, int height) override;
+  void AddPictureKey(int page, const LayoutKey& key) override;
 
  protected:
   // ModelLoadPresenter
@@ -257,6 +263,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   };
   std::array<Slot, 5> slots_;
   HomePage* home_ = nullptr;
+  KeyPage* key_page_ = nullptr;  // the key page when one was set
 
   // Frame controls (owned by the paint manager).
   CImageButton* close_ = nullptr;

@@ -15,6 +15,7 @@
 #include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
+#include "app/keys_tasks.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/desktop_tray.h"
 #include "app/main_window/keyboard_dlg.h"
@@ -23,9 +24,11 @@
 #include "app/model_switch.h"
 #include "app/pages/simulated_keyboard_choice.h"
 #include "app/simulated_keyboard_offer.h"
+#include "app/pages/key_page.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
+#include "app/ui_thread_keys_view.h"
 #include "app/ui_thread_views.h"
 #include "app/update_tasks.h"
 #include "app/window_system_poster.h"
@@ -39,6 +42,9 @@
 #include "emulator/bus_hotplug.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/simulated_bus.h"
+#include "emulator/simulated_keyboard.h"
+#include "keys/keys_rules.h"
+#include "lighting/default_key_lights.h"
 #include "platform/display_name.h"
 #include "platform/folders.h"
 #include "platform/language_text.h"
@@ -167,6 +173,37 @@ class TipDialogPrompt final : public CloseBehaviourPrompt {
   void Ask(MDialog& owner) override { RunCloseWindowTipDlg(owner.GetSafeHwnd()); }
 };
 
+// What the simulated keyboard holds of key assignments, for the test command "sim keys": one
+// line each, "keys <profile> <layer>" (the program's current ones), "fn <switch>",
+// "value <layer> <key> <value>", "macro <layer> <key> <usage>:<pressed> ...",
+// "slot <index> <key>", "slotkey <slot> <key> <value>", "slotmacro <slot> <key> <strokes>".
+std::string SimulatedKeysText(const SimKeyboardState& state, int profile, int layer) {
+  auto strokes = [](const SimMacro& macro) {
+    std::string out;
+    for (const SimMacroEvent& e : macro.events)
+      out += " " + std::to_string(e.usage) + ":" + (e.pressed ? "1" : "0");
+    return out;
+  };
+  std::string out = "keys " + std::to_string(profile) + " " + std::to_string(layer) + "\n";
+  out += "fn " + std::to_string(state.fnSwitch) + "\n";
+  for (const auto& [key, value] : state.keyValues)
+    out += "value " + std::to_string(key.first) + " " + std::to_string(key.second) + " " +
+           std::to_string(value) + "\n";
+  for (const auto& [key, macro] : state.macros)
+    out += "macro " + std::to_string(key.first) + " " + std::to_string(key.second) +
+           strokes(macro) + "\n";
+  for (size_t i = 0; i < state.slotTable.size(); ++i)
+    if (state.slotTable[i] != 0)
+      out += "slot " + std::to_string(i) + " " + std::to_string(state.slotTable[i]) + "\n";
+  for (const auto& [slot, key] : state.keySlots)
+    out += "slotkey " + std::to_string(slot) + " " + std::to_string(key.first) + " " +
+           std::to_string(key.second) + "\n";
+  for (const auto& [slot, macro] : state.macroSlots)
+    out += "slotmacro " + std::to_string(slot) + " " + std::to_string(macro.keyCode) +
+           strokes(macro) + "\n";
+  return out;
+}
+
 class Session {
  public:
   Session(SingleInstance* instance, SessionOptions options)
@@ -177,6 +214,7 @@ class Session {
   MainWindowServices Services();
   std::unique_ptr<SettingsPage> MakeSettingsPage();
   void MakeUpdates();
+  void MakeKeysRules();
   void OpenModelDatabase(const std::wstring& modelName);
   bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
@@ -206,6 +244,9 @@ class Session {
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
+  // The profile and key rules, shown by the key page (from the worker on the UI thread).
+  std::unique_ptr<UiThreadKeysView> keys_view_;
+  std::unique_ptr<KeysRules> keys_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
   CaptionSimulatedView caption_view_{dlg_};
@@ -268,6 +309,7 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
   deps.updates = updates_.get();
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
+  if (keys_) page->Rules().SetHooks(KeysFactoryResetHooks(*keys_));
   return page;
 }
 
@@ -289,6 +331,27 @@ void Session::MakeUpdates() {
   deps.http.cancelled = [this] { return worker_ && worker_->StopRequested(); };
   updates_ = std::make_unique<UpdateRules>(std::move(deps), *update_view_);
   RegisterUpdateTasks(*updates_, tasks_);
+}
+
+void Session::MakeKeysRules() {
+  DataStore& store = DataStore::Instance();
+  auto page = std::make_unique<KeyPage>(queue_);
+  KeyPage* keyPage = page.get();
+  keys_view_ = std::make_unique<UiThreadKeysView>(poster_, *keyPage);
+  keys_ = std::make_unique<KeysRules>(KeysDeps{
+      store, hid_, *keys_view_, [this]() -> const KeyboardModel& { return model_; },
+      [this] { return model_.device_type; },
+      [](int id) { return LoadText(kDialogTexts, id); }, [] { return CurrentLanguage.load(); },
+      [this](int level) {
+        if (views_) views_->ShowBattery(level);
+      },
+      [&store](int profile) { InitDefaultKeyLights(store, profile); }});
+  RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
+  keyPage->SetRules(keys_.get());
+  dlg_->SetPage(kTabKeys, std::move(page));
+  dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
+    return keyPage->OnKeyMenuChoice(wParam, lParam);
+  });
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -395,6 +458,11 @@ std::string Session::TestCommand(const std::string& line) {
     if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
     return text.get();
   }
+  if (line == "sim keys") {
+    if (!device_ || !device_->Keyboard() || !keys_) return "no simulated keyboard\n";
+    return SimulatedKeysText(device_->Keyboard()->State(), keys_->CurrentProfile(),
+                             keys_->CurrentLayer());
+  }
   if (line == "sim plug" || line == "sim unplug") {
     if (!bus_ || !device_) return "no simulated keyboard\n";
     if (line == "sim plug") {
@@ -446,6 +514,7 @@ int Session::Run() {
   // The worker needs the views, which need the window: it joins the window's services last
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
+  MakeKeysRules();
   dlg_->SetPage(kTabSettings, MakeSettingsPage());
 
   if (instance_) {
@@ -497,13 +566,15 @@ void Session::TearDown() {
   offer_.reset();
   switch_.reset();
   loader_.reset();
-  // Calls still queued for the window go nowhere once the adaptor is gone.
+  // Calls still queued for the window go nowhere once the adaptors are gone.
+  keys_view_.reset();
   views_.reset();
   dlg_.reset();
   WindowSystem::Get().PumpPending();
   worker_.reset();
   updates_.reset();
   update_view_.reset();
+  keys_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();

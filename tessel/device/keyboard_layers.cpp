@@ -94,7 +94,8 @@ void KeyboardBackdrop::Paint(cairo_t* cache, cairo_t* target, MPoint at, int w, 
     CopyInto(backdrop_, below_, 0, 0, w, h);
     if (picture != nullptr) {
       cairo_t* cr = cairo_create(backdrop_);
-      MRender::DrawImage(cr, picture, place, 0, 0, place.Width(), place.Height());
+      // The whole picture at its drawn size.
+      MRender::DrawImage(cr, picture, place);
       cairo_destroy(cr);
       cairo_surface_flush(backdrop_);
     }

@@ -10,17 +10,22 @@
 #include <thread>
 
 #include "app/dialogs/close_window_tip_dlg.h"
+#include "app/dialogs/custom_key_dlg.h"
+#include "app/dialogs/dialog_support.h"
 #include "app/dialogs/ui_message_box.h"
 #include "app/dialogs/wait_dlg.h"
 #include "app/settings/exit_mode.h"
 #include "app/task_codes.h"
+#include "keys/keys_rig.h"
 #include "platform/language_text.h"
 #include "platform/reg_settings.h"
+#include "protocol/key_names.h"
 #include "support/artefact_dir.h"
 #include "support/headless_window_test.h"
 #include "support/temp_env.h"
 #include "support/worker_rig.h"
 #include "tessel/controls/cradio_button.h"
+#include "tessel/controls/mcombo_box.h"
 #include "tessel/controls/mtext.h"
 
 namespace {
@@ -181,6 +186,65 @@ TEST_F(DialogsTest, CloseTipIsTitledCloseBehaviourWithTheStoredRadioChecked) {
     EXPECT_EQ(exit->GetCheck(), stored == 2 ? 1 : 0);
     tip.DestroyWindow();
   }
+}
+
+// The custom key dialog names the key, offers the kind it was opened for and that kind's
+// values, and saves through the key rules, which refuse a macro without key events.
+TEST_F(DialogsTest, CustomKeyDlgOffersTheKindsValuesAndRefusesAnEmptyMacro) {
+  KeysRig rig(301);
+  rig.Connect();
+  rig.store.AddMacro(L"Empty");
+  const int full = rig.AddMacro(L"Macro 1", {0x41});
+  const CustomKeyRequest request{30, rig.rules->CurrentProfile(), 0, ASSIGN_MACRO};
+  CustomKeyDlg dialog(*rig.rules, request);
+  dialog.LoadBKImage(L"bk_prompt.png");
+  dialog.SetBackMode(BACK_MODE_FRAME, 30);
+  ASSERT_NE(dialog.Create(owner_.GetSafeHwnd(), L"CustomKeyDlg", kDialogWindowStyle, 0,
+                          MRect(0, 0, CustomKeyDlg::kWidth, CustomKeyDlg::kHeight)),
+            nullptr);
+  auto* heading = dynamic_cast<MText*>(dialog.GetControl(CustomKeyDlg::kHeadingId));
+  auto* kind = dynamic_cast<MComboBox*>(dialog.GetControl(CustomKeyDlg::kKindComboId));
+  auto* value = dynamic_cast<MComboBox*>(dialog.GetControl(CustomKeyDlg::kValueComboId));
+  ASSERT_TRUE(heading && kind && value);
+  EXPECT_EQ(heading->GetTitle(), HidUsageName(30));
+  ASSERT_EQ(kind->GetItemCount(), 1);
+  EXPECT_EQ(kind->GetItemText(0), LoadText(kDialogTexts, keytext::kTitleMacro));
+  ASSERT_EQ(value->GetItemCount(), 2);
+  EXPECT_EQ(value->GetItemText(1), L"Macro 1");
+  EXPECT_EQ(value->GetCurSel(), 0);
+
+  EXPECT_FALSE(dialog.Apply());
+  EXPECT_EQ(rig.view.messages.back(),
+            (std::pair<int, int>{keytext::kEmptyMacro, keytext::kTitleMacro}));
+  KeyMacroData row;
+  EXPECT_FALSE(rig.store.GetKeyAssignment(request.profile, 0, 30, row));
+  value->SetCurSel(1);
+  EXPECT_TRUE(dialog.Apply());
+  ASSERT_TRUE(rig.store.GetKeyAssignment(request.profile, 0, 30, row));
+  EXPECT_EQ(row.macro_value, full);
+}
+
+TEST_F(DialogsTest, CustomKeyDlgAnswersWhetherItSaved) {
+  KeysRig rig(301);
+  rig.Connect();
+  const CustomKeyRequest request{31, rig.rules->CurrentProfile(), 1, ASSIGN_SHORTCUT};
+  WhenShown(L"CustomKeyDlg", [&](HWND dialog) {
+    EXPECT_TRUE(backend->SaveFrame(dialog, test_support::ArtefactPath("custom_key_dlg.png")));
+    backend->KeyDown(dialog, VK_ESCAPE);
+  });
+  EXPECT_FALSE(RunCustomKeyDlg(owner_.GetSafeHwnd(), *rig.rules, request));
+  KeyMacroData row;
+  EXPECT_FALSE(rig.store.GetKeyAssignment(request.profile, 1, 31, row));
+
+  // Apply with the first shortcut chosen.
+  WhenShown(L"CustomKeyDlg", [&](HWND dialog) {
+    backend->Click(dialog, CustomKeyDlg::kWidth - 100, CustomKeyDlg::kHeight - 42);
+  });
+  EXPECT_TRUE(RunCustomKeyDlg(owner_.GetSafeHwnd(), *rig.rules, request));
+  ASSERT_TRUE(rig.store.GetKeyAssignment(request.profile, 1, 31, row));
+  EXPECT_EQ(row.macro_type, ASSIGN_SHORTCUT);
+  EXPECT_EQ(row.macro_value, 1);
+  EXPECT_TRUE(owner_.IsWindowEnabled());
 }
 
 class WaitDialogTest : public DialogsTest {

@@ -434,3 +434,17 @@ TEST(HidSequence, DeviceRemovedDuringMacroUploadDropsTheMacro) {
 }
 
 }  // namespace
+
+// A slot table read whose answers come back short is no table: the reply ends at the first
+// short answer, so nobody takes the zeros behind it for free slots.
+TEST(HidFeatureExchange, SendCutsTheReplyAtTheFirstShortAnswer) {
+  SimRig rig;
+  auto keyboard = rig.CableKeyboard(201);
+  std::vector<uint8_t> reply;
+  ASSERT_TRUE(rig.hid.Send(R7ReadSlots(), &reply));
+  EXPECT_EQ(reply.size(), 28u);
+  keyboard->SetReplyFault(SimReplyFault::Short, 3);
+  ASSERT_TRUE(rig.hid.Send(R7ReadSlots(), &reply));
+  EXPECT_TRUE(reply.empty());
+  EXPECT_FALSE(Report7SlotTable::Parse(reply.data(), reply.size()));
+}

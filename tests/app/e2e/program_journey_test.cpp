@@ -5,6 +5,7 @@
 #include "app/main_window/keyboard_dlg.h"
 #include "app/dialogs/close_window_tip_dlg.h"
 #include "app/pages/home_page.h"
+#include "app/pages/key_page.h"
 #include "app/pages/settings_page.h"
 #include "app/pages/placeholder_page.h"
 #include "base/text_utf.h"
@@ -333,16 +334,15 @@ TEST_F(ProgramSdl, TheApplyLanguageCommandRewritesTheTextsInEachLanguage) {
     SCOPED_TRACE(language);
     CurrentLanguage = language;
     const std::string keys = Utf8FromWide(LoadText(kDialogTexts, 51));
-    const std::string note = Utf8FromWide(LoadText(kDialogTexts, kTextComingLater));
+    const std::string layer = Utf8FromWide(LoadText(kDialogTexts, 296));
     WriteTextFile(root_ / "config/Vantor/settings.ini",
                   "[Settings]\nLCID=" + std::to_string(language) + "\n");
     EXPECT_EQ(program_.Command("apply language"), "ok\n");
     d = program_.WaitFor([&](const Description& now) {
-      return now.TextOf("tab", 1) == keys && now.TextOf("control", kKeysPlaceholderId + 1) == note;
+      return now.TextOf("tab", 1) == keys && now.TextOf("control", kKeysLayer0) == layer;
     });
     EXPECT_EQ(d.TextOf("tab", 1), keys);
-    EXPECT_EQ(d.TextOf("control", kKeysPlaceholderId), keys);
-    EXPECT_EQ(d.TextOf("control", kKeysPlaceholderId + 1), note);
+    EXPECT_EQ(d.TextOf("control", kKeysLayer0), layer);
     EXPECT_TRUE(program_.Snap("e2e_language_" + std::to_string(language) + ".png"));
   }
   CurrentLanguage = saved;
