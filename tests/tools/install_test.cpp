@@ -133,7 +133,7 @@ TEST_F(InstalledProgramSdl, StartsThroughTheBinLinkAndShowsTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(e2e::RunningProgram::CheckTools());
   TempFolder home;
   e2e::RunningProgram program(home, Prefix() + "/bin/vantor");
-  program.Start("301");
+  const pid_t pid = program.Start("301");
   const e2e::Description d = program.WaitFor(
       [](const e2e::Description& now) {
         return now.enabled && now.queued == 0 && now.Has("tab", 1) && now.Has("control", 51);
@@ -142,6 +142,13 @@ TEST_F(InstalledProgramSdl, StartsThroughTheBinLinkAndShowsTheKeyboard) {
   EXPECT_TRUE(d.Has("tab", 1) && d.Has("control", 51))
       << program.Command("describe") << program.ErrorOutput();
   EXPECT_TRUE(program.Snap("installed_program_keys_page.png"));
+  // The window's class matches the desktop entry's StartupWMClass.
+  const CommandRun window_class =
+      RunCommand("for w in $(xdotool search --pid " + std::to_string(pid) +
+                 "); do xprop -id $w WM_CLASS; done");
+  EXPECT_NE(window_class.output.find("WM_CLASS(STRING) = \"vantor\", \"vantor\""),
+            std::string::npos)
+      << window_class.output;
   EXPECT_EQ(program.Command("exit"), "ok\n");
   EXPECT_EQ(program.WaitExit(), 0) << program.ErrorOutput();
 }
