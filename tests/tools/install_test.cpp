@@ -101,6 +101,28 @@ TEST_F(Install, PrefixHoldsExactlyTheManifest) {
   EXPECT_NE(run_->output.find("make install-udev-rules"), std::string::npos) << run_->output;
 }
 
+// Each hicolor folder holds the icon at its own size; the scalable one is an SVG in pixels.
+TEST_F(Install, IconsHaveTheSizesOfTheirThemeFolders) {
+  const std::string icons = Prefix() + "/share/icons/hicolor/";
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string png =
+        ReadTextFile(icons + std::to_string(size) + "x" + std::to_string(size) + "/apps/vantor.png")
+            .value_or("");
+    ASSERT_GE(png.size(), 24u) << size;
+    ASSERT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+      return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+             (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), uint32_t(size));  // IHDR width
+    EXPECT_EQ(be32(20), uint32_t(size));  // IHDR height
+  }
+  const std::string svg = ReadTextFile(icons + "scalable/apps/vantor.svg").value_or("");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"256px\" height=\"256px\""), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
 TEST_F(Install, DesktopEntriesPassTheValidator) {
   ASSERT_EQ(RunCommand("command -v desktop-file-validate").status, 0)
       << "desktop-file-validate is missing (scripts/install-deps installs desktop-file-utils)";

@@ -47,6 +47,7 @@ bool WriteIconTheme(const std::string& folder, const std::string& name,
   // gradient as such, so the picture scales to any size.
   const int size = sizes.empty() ? 256 : sizes.back();
   cairo_surface_t* surface = cairo_svg_surface_create(svg.c_str(), size, size);
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);  // icon themes measure in px
   cairo_t* cr = cairo_create(surface);
   PaintProgramIcon(cr, size);
   cairo_destroy(cr);
