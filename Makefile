@@ -37,8 +37,10 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The udev rules where udev reads them, for a program run from this clone: the person at the
-# seat may then open the keyboard (the hidraw nodes present now are updated at once).
-install-udev-rules: build
+# seat may then open the keyboard (the hidraw nodes present now are updated at once). Run as
+# root (sudo make install-udev-rules) it builds nothing when the rules are already written.
+install-udev-rules:
+	@test -f $(BUILD_DIR)/udev/70-vantor.rules || $(MAKE) build
 	$(SUDO) install -D -m 0644 $(BUILD_DIR)/udev/70-vantor.rules $(UDEV_RULES_DIR)/70-vantor.rules
 	$(SUDO) udevadm control --reload
 	$(SUDO) udevadm trigger --action=change --subsystem-match=hidraw
