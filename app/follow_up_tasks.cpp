@@ -7,8 +7,9 @@ std::vector<int> TasksForFollowUp(MonitorFollowUp followUp) {
     case MonitorFollowUp::kInterfaceArrived: return {TASK_DEVICE_ARRIVED};
     case MonitorFollowUp::kInterfaceRemoved: return {TASK_DEVICE_REMOVED};
     case MonitorFollowUp::kConnectedByCable:
-      // Only the cable reaches the keyboard's and the receiver's versions.
-      return {TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES};
+      // Only the cable reaches the keyboard's and the receiver's versions. The pages come
+      // first: the version checks ask a server, which may take long or never answer.
+      return {TASK_LOAD_PAGES, TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE};
     case MonitorFollowUp::kConnectedByReceiver: return {TASK_LOAD_PAGES};
     case MonitorFollowUp::kKeyboardUpdateDrive: return {TASK_UPDATE_FIRMWARE};
     case MonitorFollowUp::kReceiverUpdateDrive: return {TASK_UPDATE_DONGLE};

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/language_text.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/ui_language.h"
 #include "tessel/core/manager.h"
 
@@ -29,6 +30,10 @@ bool HasDisplay() {
 }  // namespace
 
 int RunVantor(int, char**) {
+  // Before any thread starts: log-out, shutdown and Ctrl+C reach the main window as an exit
+  // request (see the session) instead of cutting the program off mid-write.
+  BlockTerminationSignals();
+
   // The display name names the lock, the socket, the settings and the data folder,
   // so it is settled first: the platform layer and the toolkit both learn it here.
   if (const auto name = ReadSoftwareName()) {

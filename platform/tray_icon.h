@@ -18,6 +18,10 @@ class TrayIcon {
   // Activation (0: the icon was clicked) or a menu command (100, 200); called on whatever
   // thread the tray runs on: the receiver hands it to the UI thread.
   using Sink = std::function<void(int command)>;
+  // A tray that draws no menu itself asks for the program's own at a screen point.
+  using ContextMenuSink = std::function<void(int x, int y)>;
+  // The tray came or went (a panel started or quit).
+  using AvailabilitySink = std::function<void(bool shown)>;
 
   virtual ~TrayIcon() = default;
   // Shows the icon with the tip; false when there is no tray to show it in.
@@ -25,6 +29,11 @@ class TrayIcon {
   // Removes the icon; nothing happens when it is not shown.
   virtual void Remove() = 0;
   virtual bool Shown() const = 0;
+  // The tip and the menu's two labels, in the current language.
+  virtual void SetTexts(const std::wstring& tip, const std::wstring& close_behaviour,
+                        const std::wstring& exit) {}
+  virtual void SetContextMenuSink(ContextMenuSink sink) {}
+  virtual void SetAvailabilitySink(AvailabilitySink sink) {}
 };
 
 // The tray of a desktop without a tray host: nothing is ever shown.
@@ -35,6 +44,4 @@ class NullTrayIcon final : public TrayIcon {
   bool Shown() const override { return false; }
 };
 
-// The tray this desktop offers (today always the null one; the desktop integration brings a
-// StatusNotifierItem).
-std::unique_ptr<TrayIcon> MakeTrayIcon();
+

@@ -18,6 +18,7 @@
 #include "platform/language_text.h"
 #include "platform/reg_settings.h"
 #include "platform/tray_icon.h"
+#include "tessel/controls/menu_wnd.h"
 #include "tessel/controls/cimage_button.h"
 #include "tessel/controls/ctext_button.h"
 #include "tessel/controls/mpicture.h"
@@ -37,6 +38,8 @@ namespace {
 // Text ids of the frame.
 constexpr int kTextMinimise = 2;
 constexpr int kTextWebsite = 5;
+constexpr int kTextCloseBehaviour = 10;
+constexpr int kTextExit = 11;
 
 constexpr COLORREF kBorderColour = 0x3C2A1E;
 constexpr ARGB kGreyText = 0xFF969696;
@@ -139,15 +142,25 @@ int KeyboardDlg::OnInitDialog() {
 
 void KeyboardDlg::WindowLevelSetUp() {
   // The single-instance check needs no window property here: the lock and socket do it.
+  // The tray calls from its own thread: everything goes to the window as a message, which
+  // the window system drops once the window is gone.
   if (services_.tray) {
-    services_.tray->Show(Manager::GetDeviceName(), [this](int command) {
-      WindowSystem::Get().PostTask([this, command] {
-        if (command == 0) {
-          Restore();
-        } else {
-          PostMessageW(WM_COMMAND, static_cast<WPARAM>(command), 0);
-        }
-      });
+    const HWND self = hwnd_;
+    auto post = [self](UINT message, WPARAM w, LPARAM l) {
+      WindowSystem::Get().PostMessageW(self, message, w, l);
+    };
+    services_.tray->SetContextMenuSink([post](int x, int y) {
+      post(kMsgTrayMenuAt, static_cast<WPARAM>(x), static_cast<LPARAM>(y));
+    });
+    services_.tray->SetAvailabilitySink(
+        [post](bool shown) { post(kMsgTrayAvailable, shown ? 1 : 0, 0); });
+    ApplyTrayTexts();
+    services_.tray->Show(Manager::GetDeviceName(), [post](int command) {
+      if (command == 0) {
+        post(kMsgTrayCallback, 0, WM_LBUTTONDOWN);
+      } else {
+        post(WM_COMMAND, static_cast<WPARAM>(command), 0);
+      }
     });
   }
   if (!SetIcon(kIconResource)) {
@@ -332,6 +345,25 @@ void KeyboardDlg::BuildMessageTable() {
                                      return 0;
                                    },
                                    false});
+  messages_.Add(kMsgTrayMenuAt, {[this](WPARAM x, LPARAM y) -> LRESULT {
+                                   OpenTrayMenu(static_cast<int>(x), static_cast<int>(y));
+                                   return 0;
+                                 },
+                                 false});
+  messages_.Add(kMsgTrayMenuChoice, {[this](WPARAM, LPARAM command) -> LRESULT {
+                                       PostMessageW(WM_COMMAND, static_cast<WPARAM>(command), 0);
+                                       return 0;
+                                     },
+                                     false});
+  messages_.Add(kMsgTrayAvailable, {[this](WPARAM shown, LPARAM) -> LRESULT {
+                                      // Hidden in a tray that is gone: nothing could bring the
+                                      // window back, so it waits minimised instead.
+                                      if (!shown && !exiting_ && !IsWindowVisible()) {
+                                        ShowWindow(SW_SHOWMINIMIZED);
+                                      }
+                                      return 0;
+                                    },
+                                    false});
   messages_.Add(kMsgExitRequest, {[this](WPARAM, LPARAM l) -> LRESULT {
                                     if (l != kExitRequestCode) return 0;
                                     ExitNow();
@@ -536,6 +568,21 @@ void KeyboardDlg::SetAnimating(const void* source, bool animating) {
 // ---- Language
 // ------------------------------------------------------------------------------------
 
+void KeyboardDlg::ApplyTrayTexts() {
+  if (services_.tray)
+    services_.tray->SetTexts(Manager::GetDeviceName(), LoadText(kDialogTexts, kTextCloseBehaviour),
+                             LoadText(kDialogTexts, kTextExit));
+}
+
+void KeyboardDlg::OpenTrayMenu(int x, int y) {
+  tray_menu_ = std::make_unique<MenuWnd>(this);
+  if (tray_menu_->Create(hwnd_, MPoint(x, y), kMsgTrayMenuChoice) == nullptr) return;
+  tray_menu_->AddMenu(LoadText(kDialogTexts, kTextCloseBehaviour), kTrayCommandCloseBehaviour);
+  tray_menu_->AddMenu(LoadText(kDialogTexts, kTextExit), kTrayCommandExit);
+  tray_menu_->SetMenuPoint(MPoint(x, y));
+  tray_menu_->ShowWindow(SW_SHOW);
+}
+
 void KeyboardDlg::ApplyCloseTooltip() {
   if (close_)
     close_->SetTooltip(
@@ -555,6 +602,7 @@ void KeyboardDlg::ApplyLanguage() {
                                 : L"");
   }
   ApplyCloseTooltip();
+  ApplyTrayTexts();
   minimise_->SetTooltip(LoadText(kDialogTexts, kTextMinimise));
   website_->SetTooltip(LoadText(kDialogTexts, kTextWebsite));
   caption_->SetTitle(Manager::GetDeviceName());

@@ -34,6 +34,7 @@ class CImageButton;
 class CThreadBasic;
 class KeyboardHid;
 class MPicture;
+class MenuWnd;
 class MTabCtrl;
 class MTabLayout;
 class CTextButton;
@@ -226,6 +227,9 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   void BuildMessageTable();
   void WindowLevelSetUp();
   void ApplyCloseTooltip();
+  void ApplyTrayTexts();
+  // The tray's menu drawn by the program, for trays that ask for it at a screen point.
+  void OpenTrayMenu(int x, int y);
   bool OnDeviceChosen(int deviceType);
   int IndexOfItem(int itemId) const;
   MTabLayout* PanelOfItem(int itemId) const;
@@ -283,5 +287,6 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   bool tab_bar_visible_ = false;
   bool pages_visible_ = false;
   bool exiting_ = false;
+  std::unique_ptr<MenuWnd> tray_menu_;
   bool closing_ = false;
 };

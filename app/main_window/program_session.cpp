@@ -16,6 +16,7 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/main_window/describe_window.h"
+#include "app/main_window/desktop_tray.h"
 #include "app/main_window/keyboard_dlg.h"
 #include "app/main_window_tabs.h"
 #include "app/model_database.h"
@@ -26,6 +27,7 @@
 #include "app/settings/website.h"
 #include "app/task_table.h"
 #include "app/ui_thread_views.h"
+#include "app/update_tasks.h"
 #include "app/window_system_poster.h"
 #include "app/worker_task_queue.h"
 #include "base/text_utf.h"
@@ -42,6 +44,7 @@
 #include "platform/language_text.h"
 #include "platform/reg_settings.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/tray_icon.h"
 #include "store/data_store.h"
 #include "tessel/core/backend/window_system.h"
@@ -173,6 +176,7 @@ class Session {
  private:
   MainWindowServices Services();
   std::unique_ptr<SettingsPage> MakeSettingsPage();
+  void MakeUpdates();
   void OpenModelDatabase(const std::wstring& modelName);
   bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
@@ -191,12 +195,14 @@ class Session {
   WindowSystemPoster poster_;
   WorkerTaskQueue queue_;
   TaskTable tasks_;
-  std::unique_ptr<TrayIcon> tray_ = MakeTrayIcon();
+  std::unique_ptr<TrayIcon> tray_ = MakeDesktopTray();
   TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<WindowUpdateView> update_view_;
+  std::unique_ptr<UpdateRules> updates_;
   std::unique_ptr<DescriptionLoader> loader_;
   WindowSwitchView switch_view_{dlg_};
   std::unique_ptr<ModelSwitch> switch_;
@@ -259,9 +265,30 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
                         [this] { return model_.softwareVersion; },
                         [this] { return model_.websiteUrl; },
                         XdgOpen};
+  deps.updates = updates_.get();
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
   return page;
+}
+
+void Session::MakeUpdates() {
+  update_view_ = std::make_unique<WindowUpdateView>(
+      poster_, [this]() -> MDialog* { return closing_ ? nullptr : dlg_.get(); },
+      [this] {
+        if (dlg_ && !closing_) dlg_->ExitNow();
+      });
+  UpdateDeps deps;
+  deps.sources = [this] {
+    return UpdateSources{model_.softwareVersion, model_.upgradeUrl, model_.firmwareUrl,
+                         model_.dongleUrl};
+  };
+  deps.hid = &hid_;
+  deps.queue_update = QueueUpdateTasks(queue_);
+  deps.data_folder = GetDataFolder;
+  // A download in progress ends once the worker is asked to stop (the program quits).
+  deps.http.cancelled = [this] { return worker_ && worker_->StopRequested(); };
+  updates_ = std::make_unique<UpdateRules>(std::move(deps), *update_view_);
+  RegisterUpdateTasks(*updates_, tasks_);
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -417,6 +444,7 @@ int Session::Run() {
                });
       });
   switch_->RegisterTask(tasks_);
+  MakeUpdates();
   if (!options_.emulate) {
     offer_ = std::make_unique<SimulatedKeyboardOffer>(
         hid_, *monitor_, DataStore::Instance(), [this] { OpenModelDatabase(model_.modelName); },
@@ -449,6 +477,12 @@ int Session::Run() {
     code = 1;
   } else {
     dlg_->CenterWindow();
+    // Log-out, shutdown, `kill` or Ctrl+C: the same exit as the tray's, which lets a running
+    // send finish and closes the keyboard and the database.
+    const HWND window = dlg_->GetSafeHwnd();
+    TerminationSignalWatcher signals([window](int) {
+      WindowSystem::Get().PostMessageW(window, kMsgExitRequest, 0, kExitRequestCode);
+    });
     dlg_->ShowModal(SW_SHOW);
   }
   TearDown();
@@ -477,6 +511,8 @@ void Session::TearDown() {
   dlg_.reset();
   WindowSystem::Get().PumpPending();
   worker_.reset();
+  updates_.reset();
+  update_view_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();

@@ -28,6 +28,9 @@ class WindowMessageTable {
 inline constexpr UINT kMsgMacroKeyEvent = 1654;  // a key forwarded while a macro is recorded
 inline constexpr UINT kMsgTrayCallback = 1690;   // the tray icon's mouse events
 inline constexpr UINT kMsgExitRequest = 1691;    // exit at once, with lParam kExitRequestCode
+inline constexpr UINT kMsgTrayMenuAt = 1692;      // open the tray menu at screen point (w: x, l: y)
+inline constexpr UINT kMsgTrayAvailable = 1693;   // the tray came (w 1) or went (w 0)
+inline constexpr UINT kMsgTrayMenuChoice = 1694;  // an entry of the tray menu (l: its command)
 inline constexpr UINT kMsgKeyMenuChoice = 1825;
 inline constexpr UINT kMsgMacroMenuChoice = 1827;
 inline constexpr UINT kMsgApplyLanguage = 2022;

@@ -15,6 +15,7 @@
 #include "tessel/core/mdialog.h"
 #include "tessel/device/keyboard_ctrl.h"
 #include "tessel/device/upgrade_button.h"
+#include "update/update_rules.h"
 
 namespace {
 
@@ -141,10 +142,10 @@ void SettingsPage::Layout(const MRect& area) {
 }
 
 std::vector<PageRoute> SettingsPage::Routes() const {
-  // The update buttons (197, 198) belong to the updates page.
-  return {{kSettingsLanguage, FSN_CLICK},     {kSettingsAutostart, kAnyEvent},
-          {kSettingsFactoryReset, FSN_CLICK}, {kSettingsSleep, FSN_CLICK},
-          {kSettingsResponse, FSN_CLICK},     {kSettingsWebsite, FSN_CLICK}};
+  return {{kSettingsLanguage, FSN_CLICK},       {kSettingsAutostart, kAnyEvent},
+          {kSettingsFactoryReset, FSN_CLICK},   {kSettingsSleep, FSN_CLICK},
+          {kSettingsResponse, FSN_CLICK},       {kSettingsWebsite, FSN_CLICK},
+          {kSettingsSoftwareUpdate, FSN_CLICK}, {kSettingsFirmwareUpdate, FSN_CLICK}};
 }
 
 bool SettingsPage::OnNotify(unsigned id, unsigned code, WPARAM wParam, LPARAM) {
@@ -168,6 +169,12 @@ bool SettingsPage::OnNotify(unsigned id, unsigned code, WPARAM wParam, LPARAM) {
       return true;
     case kSettingsResponse:
       rules_.OnResponseTimeChosen(static_cast<int>(response_->GetItemData(index)));
+      return true;
+    case kSettingsSoftwareUpdate:
+      if (deps_.updates) deps_.updates->OnSoftwareButton();
+      return true;
+    case kSettingsFirmwareUpdate:
+      if (deps_.updates) deps_.updates->OnFirmwareButton();
       return true;
     case kSettingsWebsite:
       if (!OpenWebsite(deps_.website_url ? deps_.website_url() : L"", deps_.open_url))

@@ -1,7 +1,7 @@
 #pragma once
 // The settings page (tab item 5, page panel 54): language, starting with the desktop
 // session, the keyboard's sleep and key response time, the factory reset, the two update
-// buttons (routed by the updates page), the software version and the website. The rules live
+// buttons (answered by the update rules), the software version and the website. The rules live
 // in SettingsRules; the page only shows what they ask for.
 #include <functional>
 #include <string>
@@ -17,6 +17,7 @@ class MButton;
 class MComboBox;
 class MControl;
 class MText;
+class UpdateRules;
 class WorkerTaskQueue;
 
 // Control ids of the page.
@@ -53,6 +54,8 @@ struct SettingsPageDeps {
   std::function<std::wstring()> software_version;
   std::function<std::wstring()> website_url;
   UrlOpener open_url = XdgOpen;
+  // The software (197) and firmware (198) update buttons; none: they do nothing.
+  UpdateRules* updates = nullptr;
 };
 
 class SettingsPage final : public Page, private SettingsView {

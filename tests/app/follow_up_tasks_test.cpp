@@ -15,7 +15,7 @@ TEST(FollowUpTasks, EachFollowUpQueuesItsTasksInOrder) {
       {MonitorFollowUp::kInterfaceArrived, {TASK_DEVICE_ARRIVED}},
       {MonitorFollowUp::kInterfaceRemoved, {TASK_DEVICE_REMOVED}},
       {MonitorFollowUp::kConnectedByCable,
-       {TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE, TASK_LOAD_PAGES}},
+       {TASK_LOAD_PAGES, TASK_CHECK_FIRMWARE, TASK_CHECK_DONGLE}},
       {MonitorFollowUp::kConnectedByReceiver, {TASK_LOAD_PAGES}},
       {MonitorFollowUp::kKeyboardUpdateDrive, {TASK_UPDATE_FIRMWARE}},
       {MonitorFollowUp::kReceiverUpdateDrive, {TASK_UPDATE_DONGLE}},

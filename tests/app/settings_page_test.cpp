@@ -8,10 +8,13 @@
 
 #include "app/settings/exit_mode.h"
 #include "app/task_codes.h"
+#include "app/update_tasks.h"
+#include "app/window_system_poster.h"
 #include "platform/autostart.h"
 #include "platform/reg_settings.h"
 #include "support/artefact_dir.h"
 #include "support/headless_window_test.h"
+#include "support/recording_update_view.h"
 #include "support/settings_home.h"
 #include "support/worker_rig.h"
 #include "tessel/controls/ccheck_button.h"
@@ -19,6 +22,7 @@
 #include "tessel/controls/mtab_layout.h"
 #include "tessel/controls/mtext.h"
 #include "tessel/core/mdialog.h"
+#include "tessel/device/upgrade_button.h"
 
 namespace {
 
@@ -76,6 +80,15 @@ class SettingsPageTest : public test_support::ProgramFolderWindowTest, protected
   SettingsModel model_;
   int window_texts_applied_ = 0;
   std::vector<std::string> opened_;
+  RecordingUpdateView update_view_;
+  UpdateRules updates_{UpdateDeps{{},
+                                  nullptr,
+                                  [this](UpdateKind kind) {
+                                    rig_.queue.Append(kind == UpdateKind::kSoftware
+                                                          ? TASK_UPDATE_SOFTWARE
+                                                          : TASK_UPDATE_FIRMWARE);
+                                  }},
+                       update_view_};
   SettingsPage page_{SettingsPageDeps{store, rig_.hid, rig_.monitor, rig_.queue,
                                       [this] { return model_; },
                                       [this] {
@@ -87,7 +100,8 @@ class SettingsPageTest : public test_support::ProgramFolderWindowTest, protected
                                       [this](const std::string& url) {
                                         opened_.push_back(url);
                                         return true;
-                                      }}};
+                                      },
+                                      &updates_}};
   PageHost host_;
 };
 
@@ -105,11 +119,12 @@ TEST_F(SettingsPageTest, BuildsEveryControlWithItsTextsAndLooksRight) {
   EXPECT_EQ(Control<MComboBox>(kSettingsResponse)->GetCurData(), 1);
   EXPECT_EQ(Control<CCheckButton>(kSettingsAutostart)->GetCheck(), 0);
   EXPECT_FALSE(host_.GetControl(kSettingsSecondKeyboard)->IsVisible());
-  // 197 and 198 are built here and routed by the updates page.
+  // 197 and 198 are built and routed here; the update rules answer them.
+  int updateRoutes = 0;
   for (const PageRoute& route : page_.Routes()) {
-    EXPECT_NE(route.id, kSettingsSoftwareUpdate);
-    EXPECT_NE(route.id, kSettingsFirmwareUpdate);
+    if (route.id == kSettingsSoftwareUpdate || route.id == kSettingsFirmwareUpdate) ++updateRoutes;
   }
+  EXPECT_EQ(updateRoutes, 2);
   host_.InvalidateRect();
   Pump();
   EXPECT_TRUE(
@@ -209,6 +224,36 @@ TEST_F(SettingsPageTest, FactoryResetAsksShowsTheWaitDialogAndResetsTheKeyboard)
   EXPECT_TRUE(asked);
   EXPECT_EQ(ReadExitMode(), ExitMode::kExit);
   EXPECT_EQ(cable->Keyboard()->State().factoryResets, 1);
+}
+
+TEST_F(SettingsPageTest, UpdateButtonsAskTheUpdateRules) {
+  update_view_.answer = false;
+  ClickOn(kSettingsSoftwareUpdate);
+  ClickOn(kSettingsFirmwareUpdate);
+  EXPECT_EQ(update_view_.Shown(), (std::vector<std::string>{"ask 175/156 one", "ask 177/157 two"}));
+  EXPECT_TRUE(rig_.queue.Empty());
+  update_view_.answer = true;
+  ClickOn(kSettingsFirmwareUpdate);
+  EXPECT_EQ(rig_.queue.Front(), TASK_UPDATE_FIRMWARE);
+}
+
+TEST_F(SettingsPageTest, TheWindowUpdateViewMarksTheButtonsShowsProgressAndEnds) {
+  WindowSystemPoster poster;
+  bool ended = false;
+  WindowUpdateView view(poster, [this]() -> MDialog* { return &host_; }, [&] { ended = true; });
+  view.ShowUpdateAvailable(UpdateButton::kFirmware);
+  view.ShowDownloadProgress(42);
+  Pump();
+  EXPECT_EQ(Control<UpgradeButton>(kSettingsFirmwareUpdate)->GetUpgradeStatus(), 1);
+  EXPECT_EQ(Control<UpgradeButton>(kSettingsSoftwareUpdate)->GetUpgradeStatus(), 0);
+  EXPECT_FALSE(ended);
+  host_.InvalidateRect();
+  Pump();
+  EXPECT_TRUE(backend->SaveFrame(host_.GetSafeHwnd(),
+                                 test_support::ArtefactPath("settings_update_available.png")));
+  view.EndProgram();
+  Pump();
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(SettingsPageTest, AWebsiteThatIsNoWebAddressIsNotOpened) {

@@ -6,6 +6,10 @@
 
 #include "base/text_utf.h"
 
+// Last: Xlib's macros (None, Bool ...) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
 namespace {
 
 WPARAM ButtonFlags(Uint32 state) {
@@ -70,6 +74,21 @@ int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   }
 }
 
+namespace {
+
+XErrorHandler previous_x_error_handler = nullptr;
+
+// SDL wakes an event loop that waits by sending an event to one of its windows over a second
+// display connection. When another thread wakes it just as that window is destroyed, the
+// server answers BadWindow, and Xlib's default handling would end the process. A lost
+// wake-up for a window that is gone is harmless; every other error is handled as before.
+int IgnoreLostWakeups(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend() {
   // The window surface goes straight to X11 (shared memory images). Otherwise SDL puts it
   // behind an OpenGL texture, which on a software GL (Xvfb, virtual machines) costs ~10 ms
@@ -80,6 +99,9 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && std::strcmp(driver, "x11") == 0 && previous_x_error_handler == nullptr)
+    previous_x_error_handler = XSetErrorHandler(IgnoreLostWakeups);
   // Text input stays on (SDL's default) so that typing arrives as WM_CHAR; a program that
   // wants the input method off calls WindowSystem::SetTextInput.
   SDL_StartTextInput();

@@ -10,6 +10,7 @@
 #include "base/text_utf.h"
 #include "platform/language_text.h"
 #include "running_program.h"
+#include "support/fake_desktop_bus.h"
 #include "store/data_store.h"
 #include "tessel/device/cdevice_ctrl.h"
 
@@ -187,6 +188,83 @@ TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndE
   ASSERT_TRUE(RunningProgram::Click(d, *close));
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, TheTrayTakesTheWindowAndBringsItBackAndItsMenuActs) {
+  WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=1033\nexit_mode=1\n");
+  std::filesystem::permissions(root_ / "config/Vantor", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  auto panel = std::make_unique<test_support::FakeDesktop>(/*host_present=*/true);
+  ASSERT_TRUE(panel->Owned());
+  const pid_t pid = program_.Start(std::to_string(kSimulatedModel));
+  Description d = program_.WaitFor(Connected, 20000);
+  ASSERT_TRUE(Connected(d)) << program_.ErrorOutput();
+  const std::string item = "org.kde.StatusNotifierItem-" + std::to_string(pid) + "-1";
+  ASSERT_TRUE(program_.WaitFor([&](const Description&) { return panel->Registered() == item; })
+                  .valid);
+  ASSERT_EQ(panel->Registered(), item);
+  EXPECT_EQ(panel->ItemString(item, "Title"), "Vantor");
+  const std::string labels = panel->MenuLayout(item);
+  EXPECT_EQ(labels.substr(labels.find(' ')), " 1:Close behaviour 2:Exit");
+
+  // "exit_mode" 1 with a tray: the close button hides the window; a click on the icon brings it
+  // back.
+  const auto close = d.Find("control", frame_id::kClose);
+  ASSERT_TRUE(close.has_value());
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  d = program_.WaitFor([](const Description& now) { return !now.visible; });
+  EXPECT_FALSE(d.visible);
+  EXPECT_FALSE(d.minimised);
+  ASSERT_TRUE(panel->Call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
+                          g_variant_new("(ii)", 0, 0)));
+  d = program_.WaitFor([](const Description& now) { return now.visible && !now.minimised; });
+  EXPECT_TRUE(d.visible && !d.minimised);
+
+  // The menu's first entry asks for the close behaviour (the window waits for the dialog).
+  ASSERT_TRUE(panel->Call(item, "/MenuBar", "com.canonical.dbusmenu", "Event",
+                          g_variant_new("(isvu)", 1, "clicked", g_variant_new_int32(0), 0u)));
+  const Description asking = program_.WaitFor([](const Description& now) { return !now.enabled; });
+  EXPECT_FALSE(asking.enabled);
+  const int left = (d.right - d.left - CloseWindowTipDlg::kWidth) / 2;
+  const int top = (d.bottom - d.top - CloseWindowTipDlg::kHeight) / 2;
+  ASSERT_TRUE(RunningProgram::Click(d, left + CloseWindowTipDlg::kWidth - 70,
+                                    top + CloseWindowTipDlg::kHeight - 35));
+  d = program_.WaitFor([](const Description& now) { return now.enabled; });
+  EXPECT_TRUE(d.enabled);
+
+  // The panel quits: a close now minimises, as nothing could bring a hidden window back.
+  panel.reset();
+  ASSERT_TRUE(RunningProgram::Click(d, *close));
+  d = program_.WaitFor([](const Description& now) { return now.minimised || !now.visible; });
+  EXPECT_TRUE(d.minimised) << "visible " << d.visible;
+
+  // A panel that comes back gets the icon again; its menu's second entry ends the program.
+  panel = std::make_unique<test_support::FakeDesktop>(/*host_present=*/true);
+  ASSERT_TRUE(program_.WaitFor([&](const Description&) { return panel->Registered() == item; })
+                  .valid);
+  ASSERT_TRUE(panel->Call(item, "/MenuBar", "com.canonical.dbusmenu", "Event",
+                          g_variant_new("(isvu)", 2, "clicked", g_variant_new_int32(0), 0u)));
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+TEST_F(ProgramSdl, TheSessionsTerminationSignalsEndTheProgramCleanly) {
+  // Log-out and shutdown send SIGTERM, a terminal's Ctrl+C SIGINT, a closed terminal SIGHUP:
+  // each ends the program with 0 and leaves its database whole, also with a dialog open.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const pid_t pid = program_.Start(std::to_string(kSimulatedModel));
+    const Description d = program_.WaitFor(Connected, 20000);
+    ASSERT_TRUE(Connected(d)) << program_.ErrorOutput();
+    if (signal == SIGTERM) {
+      const auto close = d.Find("control", frame_id::kClose);
+      ASSERT_TRUE(close.has_value());
+      ASSERT_TRUE(RunningProgram::Click(d, *close));  // no exit mode yet: the dialog asks
+      ASSERT_FALSE(program_.WaitFor([](const Description& now) { return !now.enabled; }).enabled);
+    }
+    ASSERT_EQ(kill(pid, signal), 0);
+    EXPECT_EQ(program_.WaitExit(), 0) << "signal " << signal << program_.ErrorOutput();
+    EXPECT_EQ(DatabaseCheck(), "ok");
+  }
 }
 
 TEST_F(ProgramSdl, ADesktopCloseRequestActsAsTheCloseButton) {

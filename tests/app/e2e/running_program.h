@@ -125,8 +125,12 @@ class RunningProgram {
   }
 
   std::vector<std::string> Environment(const std::string& emulate) const {
-    return test_support::PrivateProgramEnvironment(root_.path(), emulate);
+    std::vector<std::string> env = test_support::PrivateProgramEnvironment(root_.path(), emulate);
+    env.insert(env.end(), extra_env_.begin(), extra_env_.end());
+    return env;
   }
+  // One more "NAME=value" for the program's next starts.
+  void AddEnvironment(const std::string& entry) { extra_env_.push_back(entry); }
 
   // Starts the program; its error output goes to a file of the root folder.
   pid_t Start(const std::string& emulate = "301") {
@@ -281,6 +285,7 @@ class RunningProgram {
 
   const TempFolder& root_;
   const std::string program_;
+  std::vector<std::string> extra_env_;
   pid_t pid_ = 0;
   int starts_ = 0;
 };
