@@ -163,6 +163,9 @@ TEST_F(InstalledProgramSdl, StartsThroughTheBinLinkAndShowsTheKeyboard) {
       20000);
   EXPECT_TRUE(d.Has("tab", 1) && d.Has("control", 51))
       << program.Command("describe") << program.ErrorOutput();
+  // The pointer, wherever an earlier test left it, goes to an empty spot of the page.
+  RunCommand("xdotool mousemove " + std::to_string(d.left + 640) + " " +
+             std::to_string(d.top + 600));
   EXPECT_TRUE(program.Snap("installed_program_keys_page.png"));
   // The window's class matches the desktop entry's StartupWMClass.
   const CommandRun window_class =
