@@ -3,7 +3,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz sanitize format clean
+PREFIX ?= /usr/local
+UDEV_RULES_DIR ?= /etc/udev/rules.d
+SUDO ?= $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test bench fuzz sanitize format clean install install-udev-rules
 
 all: build
 
@@ -26,6 +30,20 @@ test: build
 	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/run-toolkit-tsan
 	@scripts/run-fuzzers
+
+# The program into PREFIX (DESTDIR honoured): PREFIX/lib/vantor/, the link PREFIX/bin/vantor,
+# the desktop entry and icons below PREFIX/share, the udev rules below PREFIX/lib/udev/rules.d.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The udev rules where udev reads them, for a program run from this clone: the person at the
+# seat may then open the keyboard (the hidraw nodes present now are updated at once). Run as
+# root (sudo make install-udev-rules) it builds nothing when the rules are already written.
+install-udev-rules:
+	@test -f $(BUILD_DIR)/udev/70-vantor.rules || $(MAKE) build
+	$(SUDO) install -D -m 0644 $(BUILD_DIR)/udev/70-vantor.rules $(UDEV_RULES_DIR)/70-vantor.rules
+	$(SUDO) udevadm control --reload
+	$(SUDO) udevadm trigger --action=change --subsystem-match=hidraw
 
 bench: build
 	ninja -C $(BUILD_DIR) -j $(JOBS) benchmarks

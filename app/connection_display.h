@@ -3,6 +3,7 @@
 // terms (skin image names, text ids, tab numbers). The main window implements it; it is
 // called on the UI thread only, by ConnectionPresenter.
 #include <string>
+#include <vector>
 
 class ConnectionDisplay {
  public:
@@ -24,6 +25,9 @@ class ConnectionDisplay {
   // The device list: every entry back to "not present", then models marked present one by one.
   virtual void ClearDeviceStates() = 0;
   virtual void SetDeviceState(int deviceType, int state) = 0;
+  // The no-device page's note on keyboards found but not permitted (their interface paths);
+  // empty hides it.
+  virtual void ShowDeniedInterfaces(const std::vector<std::string>& paths) {}
   // Battery percentage (0-100).
   virtual void SetBatteryLevel(int level) = 0;
   virtual void EnableMainWindow(bool enable) = 0;

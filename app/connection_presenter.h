@@ -30,6 +30,9 @@ class ConnectionPresenter final : public ConnectionView {
   void ShowPages(bool visible) override;
   void LayOutPagesFor(int deviceType) override { display_.LayOutPagesFor(deviceType); }
   void ShowPresentModels(const std::vector<int>& deviceTypes) override;
+  void ShowDeniedInterfaces(const std::vector<std::string>& paths) override {
+    display_.ShowDeniedInterfaces(paths);
+  }
   void ShowBattery(int level) override { display_.SetBatteryLevel(level); }
   // The window is disabled while a device task runs.
   void ShowDeviceBusy(bool busy) override { display_.EnableMainWindow(!busy); }

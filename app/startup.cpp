@@ -92,6 +92,11 @@ int RunVantor(int, char**) {
     return 1;
   }
 
+  // The desktop matches the window to vantor.desktop (StartupWMClass, the Wayland app id)
+  // by its class, which SDL takes from these variables; a class the user set is kept.
+  setenv("SDL_VIDEO_X11_WMCLASS", "vantor", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vantor", 0);
+
   // The main window runs until one of its exit paths closes it; a normal run ends with 0.
   return RunMainWindow(role == SingleInstance::Role::kFirst ? &instance : nullptr, request.options);
 }

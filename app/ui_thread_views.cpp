@@ -115,6 +115,10 @@ void UiThreadViews::ShowPresentModels(const std::vector<int>& deviceTypes) {
       [deviceTypes](ConnectionView& v, ModelLoadObserver&) { v.ShowPresentModels(deviceTypes); });
 }
 
+void UiThreadViews::ShowDeniedInterfaces(const std::vector<std::string>& paths) {
+  Deliver([paths](ConnectionView& v, ModelLoadObserver&) { v.ShowDeniedInterfaces(paths); });
+}
+
 void UiThreadViews::ShowBattery(int level) {
   Deliver([level](ConnectionView& v, ModelLoadObserver&) { v.ShowBattery(level); });
 }

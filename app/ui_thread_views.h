@@ -49,6 +49,7 @@ class UiThreadViews final : public ConnectionView, public ModelLoadObserver {
   void ShowPages(bool visible) override;
   void LayOutPagesFor(int deviceType) override;
   void ShowPresentModels(const std::vector<int>& deviceTypes) override;
+  void ShowDeniedInterfaces(const std::vector<std::string>& paths) override;
   void ShowBattery(int level) override;
   void ShowDeviceBusy(bool busy) override;
   bool LightingPageShown() const override;

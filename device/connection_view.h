@@ -3,6 +3,7 @@
 // The calls say what happened; how it looks (icons, texts, tabs) is the window's business
 // (app/connection_presenter.h). They come from the worker thread: app/ui_thread_views.h
 // hands them to the UI thread, so an implementation of the window runs on that thread only.
+#include <string>
 #include <vector>
 
 // How the program reaches the keyboard.
@@ -27,6 +28,9 @@ class ConnectionView {
   virtual void LayOutPagesFor(int deviceType) = 0;
   // The models whose keyboard is present now; every other model of the list is not.
   virtual void ShowPresentModels(const std::vector<int>& deviceTypes) = 0;
+  // Interfaces of listed keyboards that were found but may not be opened by this user (their
+  // paths; empty when there are none).
+  virtual void ShowDeniedInterfaces(const std::vector<std::string>& paths) {}
   // Battery percentage (0-100).
   virtual void ShowBattery(int level) = 0;
   // A device task runs (true) or has ended (false); the window takes no input meanwhile.

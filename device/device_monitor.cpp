@@ -132,6 +132,7 @@ void DeviceMonitor::RescanTask() {
   }
   hid_.CloseAll();
   hid_.Rescan();
+  view_.ShowDeniedInterfaces(hid_.DeniedPaths());
   hid_.SetInitialised(true);
   hid_.SetDeviceTypeFilter(0);
   MarkModelsPresent();

@@ -50,4 +50,10 @@ class HidBackend {
   virtual std::vector<HidDeviceInfo> Enumerate() = 0;
   // Opens an interface for reading and writing; null on failure.
   virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
+  // Opens as Open does and, on failure, sets *error to the reason as an errno value (EACCES:
+  // the interface is there but this user may not open it), 0 when it is not known.
+  virtual std::unique_ptr<HidDevice> OpenReportingError(const std::string& path, int* error) {
+    *error = 0;
+    return Open(path);
+  }
 };

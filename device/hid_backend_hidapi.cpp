@@ -1,7 +1,9 @@
 #include "device/hid_backend_hidapi.h"
 
 #include <hidapi/hidapi.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 namespace {
@@ -101,6 +103,14 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
   }
   hid_free_enumeration(list);
   return result;
+}
+
+std::unique_ptr<HidDevice> HidapiBackend::OpenReportingError(const std::string& path, int* error) {
+  *error = 0;
+  std::unique_ptr<HidDevice> device = Open(path);
+  // hidapi keeps only a text; the node's own answer says whether it is a matter of access.
+  if (!device && !path.empty() && access(path.c_str(), R_OK | W_OK) != 0) *error = errno;
+  return device;
 }
 
 std::unique_ptr<HidDevice> HidapiBackend::Open(const std::string& path) {

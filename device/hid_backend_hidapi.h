@@ -12,6 +12,7 @@ class HidapiBackend final : public HidBackend {
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  std::unique_ptr<HidDevice> OpenReportingError(const std::string& path, int* error) override;
 
  private:
   bool ready_ = false;

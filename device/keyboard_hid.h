@@ -84,6 +84,9 @@ class KeyboardHid {
   // holds an "&MI_03" interface as the spare, probes the others with the status request and
   // lists them. Leaves `initialised` to the caller. Answers the number of listed entries.
   int Rescan();
+  // The interfaces of registered identities that the last Rescan found but could not open
+  // for want of permission (EACCES), by path, each once.
+  std::vector<std::string> DeniedPaths() const;
 
   // ---- choices over the list ----
   // Index of the interface that sends go to: the first connected cable entry of the
@@ -147,6 +150,7 @@ class KeyboardHid {
   int ReadLocked(HidDevice* device, uint8_t* data64, int timeoutMs);
   void CloseEverythingLocked();
   void NoteError(HidDevice* device);
+  void NoteDenied(const std::string& path);
 
   std::shared_ptr<HidBackend> backend_;
   Clock* clock_;
@@ -162,4 +166,5 @@ class KeyboardHid {
   int device_type_filter_ = 0;
   mutable int current_ = -1;  // chosen lazily; -1 = choose again on next use
   std::wstring last_error_;
+  std::vector<std::string> denied_paths_;
 };

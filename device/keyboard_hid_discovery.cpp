@@ -3,6 +3,7 @@
 // each for the keyboard behind it.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "device/interface_path.h"
@@ -64,10 +65,25 @@ bool ProbeLinked(HidDevice& device, Clock& clock) {
 
 }  // namespace
 
+void KeyboardHid::NoteDenied(const std::string& path) {
+  std::lock_guard<std::mutex> state(state_lock_);
+  if (std::find(denied_paths_.begin(), denied_paths_.end(), path) == denied_paths_.end())
+    denied_paths_.push_back(path);
+}
+
+std::vector<std::string> KeyboardHid::DeniedPaths() const {
+  std::lock_guard<std::mutex> state(state_lock_);
+  return denied_paths_;
+}
+
 int KeyboardHid::Rescan() {
   {
     std::unique_lock<std::shared_mutex> list(list_lock_);
     CloseEverythingLocked();
+  }
+  {
+    std::lock_guard<std::mutex> state(state_lock_);
+    denied_paths_.clear();
   }
   const std::vector<HidInterfaceFilter> filters = Filters();
   const std::shared_ptr<HidBackend> backend = Backend();
@@ -77,8 +93,14 @@ int KeyboardHid::Rescan() {
   for (const HidDeviceInfo& info : backend->Enumerate()) {
     const HidInterfaceFilter* filter = MatchingFilter(filters, info);
     if (!filter) continue;
-    std::unique_ptr<HidDevice> device = backend->Open(info.path);
-    if (!device) continue;
+    int error = 0;
+    std::unique_ptr<HidDevice> device = backend->OpenReportingError(info.path, &error);
+    if (!device) {
+      // A keyboard this user may not open is there all the same: the window says so and how
+      // to give access, instead of claiming that none is connected.
+      if (error == EACCES && IsVendorCollection(info)) NoteDenied(info.path);
+      continue;
+    }
     // Other collections of the keyboard (boot keyboard, consumer keys) are closed again.
     if (!IsVendorCollection(info)) continue;
     if (PathText(info).find(kSpareInterfaceTag) != std::wstring::npos) {

@@ -1,5 +1,7 @@
 #include "emulator/emulator_backend.h"
 
+#include <cerrno>
+
 #include <mutex>
 
 namespace {
@@ -65,8 +67,19 @@ std::vector<HidDeviceInfo> EmulatorBackend::Enumerate() {
 }
 
 std::unique_ptr<HidDevice> EmulatorBackend::Open(const std::string& path) {
+  int error = 0;
+  return OpenReportingError(path, &error);
+}
+
+std::unique_ptr<HidDevice> EmulatorBackend::OpenReportingError(const std::string& path,
+                                                               int* error) {
+  *error = 0;
   int interfaceNumber = -1;
   std::shared_ptr<SimulatedDevice> device = bus_->Find(path, &interfaceNumber);
-  if (!device) return real_ ? real_->Open(path) : nullptr;
+  if (!device) return real_ ? real_->OpenReportingError(path, error) : nullptr;
+  if (device->OpenDenied()) {
+    *error = EACCES;
+    return nullptr;
+  }
   return std::make_unique<EmulatedHidDevice>(std::move(device), interfaceNumber);
 }

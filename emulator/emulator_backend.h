@@ -15,6 +15,7 @@ class EmulatorBackend final : public HidBackend {
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::unique_ptr<HidDevice> Open(const std::string& path) override;
+  std::unique_ptr<HidDevice> OpenReportingError(const std::string& path, int* error) override;
 
   SimulatedBus& Bus() const { return *bus_; }
   const std::shared_ptr<HidBackend>& Real() const { return real_; }

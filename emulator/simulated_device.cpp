@@ -174,6 +174,16 @@ void SimulatedDevice::SetReplyFault(SimReplyFault fault, size_t shortReplyLength
   short_reply_length_ = shortReplyLength;
 }
 
+void SimulatedDevice::SetOpenDenied(bool denied) {
+  std::lock_guard<std::mutex> lock(lock_);
+  open_denied_ = denied;
+}
+
+bool SimulatedDevice::OpenDenied() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return open_denied_;
+}
+
 void SimulatedDevice::VanishAfterWrites(int count) {
   std::unique_lock<std::mutex> lock(lock_);
   vanish_after_ = count;

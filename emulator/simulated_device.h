@@ -90,6 +90,10 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   // After `count` more accepted writes, the device is unplugged from its bus (a cable
   // pulled mid-upload). Negative: never.
   void VanishAfterWrites(int count);
+  // Opening any interface is refused with EACCES, as a hidraw node of another user is (no
+  // udev rule gave this user access).
+  void SetOpenDenied(bool denied);
+  bool OpenDenied() const;
 
   // ---- used by the back end's handles ----
   // Interface paths, in interface order; assigned when plugged.
@@ -148,4 +152,5 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   SimReplyFault reply_fault_ = SimReplyFault::None;
   size_t short_reply_length_ = 4;
   int vanish_after_ = -1;
+  bool open_denied_ = false;
 };

@@ -638,6 +638,10 @@ void KeyboardDlg::ShowConnectionIcon(const std::wstring& image) {
   connection_icon_->SetVisible(image.empty() ? 0 : 1);
 }
 
+void KeyboardDlg::ShowDeniedInterfaces(const std::vector<std::string>& paths) {
+  if (home_) home_->ShowDeniedInterfaces(paths);
+}
+
 void KeyboardDlg::ShowTitleText(int textId) {
   if (home_) home_->ShowTitleText(textId);
 }

@@ -194,6 +194,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   // ---- ConnectionDisplay ----
   void ShowConnectionIcon(const std::wstring& image) override;
   void ShowTitleText(int textId) override;
+  void ShowDeniedInterfaces(const std::vector<std::string>& paths) override;
   void ShowStatusText(int textId) override;
   void ShowDevicePicture(const std::wstring& image) override;
   void SetTabBarVisible(bool visible) override;

@@ -472,6 +472,15 @@ std::string Session::TestCommand(const std::string& line) {
     }
     return "ok\n";
   }
+  // The keyboard plugged in again with its interfaces refused to this user (deny) or opened
+  // again (allow), as without and with the udev rules.
+  if (line == "sim deny-open" || line == "sim allow-open") {
+    if (!bus_ || !device_) return "no simulated keyboard\n";
+    bus_->Unplug(device_);
+    device_->SetOpenDenied(line == "sim deny-open");
+    bus_->Plug(device_);
+    return "ok\n";
+  }
   return "";
 }
 

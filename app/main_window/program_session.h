@@ -9,7 +9,8 @@
 // the requested model instead of the hardware, and its hot-plug comes from the simulated bus.
 // With VANTOR_TEST_COMMANDS=1 the single-instance socket also answers "describe" (what the
 // window shows, see DescribeWindow, then "queue <n>": the worker's tasks not yet done) and
-// "sim plug" / "sim unplug" (the simulated keyboard).
+// "sim plug" / "sim unplug" (the simulated keyboard), "sim deny-open" / "sim allow-open" (plugged
+// in again with its interfaces refused to this user, or opened again).
 #include <optional>
 #include <string>
 #include <vector>

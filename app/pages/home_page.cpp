@@ -1,6 +1,7 @@
 #include "app/pages/home_page.h"
 
 #include "app/pages/skin_name.h"
+#include "base/text_utf.h"
 #include "platform/language_text.h"
 #include "tessel/controls/mbutton.h"
 #include "tessel/controls/mpicture.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr ARGB kTitleColour = 0xFFDCDCDC;
 constexpr ARGB kStatusColour = 0xFF10A8FD;
+constexpr ARGB kAccessColour = 0xFFF0B040;
 constexpr int kListWidth = 372;
 
 template <class T>
@@ -38,6 +40,16 @@ void HomePage::Build(MDialog&, MTabLayout& layout) {
   try_simulated_ = Add(layout, new MButton(&layout, kTrySimulatedId, MRect()));
   try_simulated_->SetImage(L"btn_apply.png", 4);
   try_simulated_->SetVisible(0);
+  access_ = Add(layout, new MText(&layout, kHomeAccessId, MRect()));
+  access_->SetAlignment(1);
+  access_->EnableMultiLine(1);
+  access_->SetTextColor(kAccessColour);
+  access_->SetVisible(0);
+  access_command_ = Add(layout, new MText(&layout, kHomeAccessCommandId, MRect()));
+  access_command_->SetAlignment(1);
+  access_command_->SetTextColor(kTitleColour);
+  access_command_->SetTitle(kAccessCommand);
+  access_command_->SetVisible(0);
   ApplyLanguage();
   RefreshOffer();
 }
@@ -53,6 +65,9 @@ void HomePage::Layout(const MRect& area) {
   if (title_) title_->SetRect(MRect(w / 2 - 320, 280, w / 2 + 320, 318));
   if (list_) list_->SetRect(MRect(left, 318, left + kListWidth, 580));
   if (try_simulated_) try_simulated_->SetRect(MRect(w / 2 - 110, 340, w / 2 + 110, 380));
+  // Between the offer and the list's end, where the no-keyboard page has room.
+  if (access_) access_->SetRect(MRect(w / 2 - 400, 400, w / 2 + 400, 450));
+  if (access_command_) access_command_->SetRect(MRect(w / 2 - 400, 454, w / 2 + 400, 480));
 }
 
 std::vector<PageRoute> HomePage::Routes() const {
@@ -73,6 +88,7 @@ void HomePage::ApplyLanguage() {
   if (title_) title_->SetTitle(LoadText(kDialogTexts, title_text_));
   if (status_) status_->SetTitle(status_text_ ? LoadText(kDialogTexts, status_text_) : L"");
   if (try_simulated_) try_simulated_->SetTitle(LoadText(kDialogTexts, kTextTrySimulated));
+  RefreshAccessNote();
 }
 
 void HomePage::ShowTitleText(int textId) {
@@ -80,6 +96,7 @@ void HomePage::ShowTitleText(int textId) {
   if (title_) title_->SetTitle(LoadText(kDialogTexts, textId));
   PlacePicture();
   RefreshOffer();
+  RefreshAccessNote();
 }
 
 void HomePage::ShowStatusText(int textId) {
@@ -114,6 +131,26 @@ void HomePage::ClearDeviceStates() {
 
 void HomePage::SetDeviceState(int deviceType, int state) {
   if (list_) list_->SetDeviceState(deviceType, state);
+}
+
+void HomePage::ShowDeniedInterfaces(const std::vector<std::string>& paths) {
+  denied_paths_ = paths;
+  RefreshAccessNote();
+}
+
+void HomePage::RefreshAccessNote() {
+  if (!access_ || !access_command_) return;
+  const bool shown = title_text_ == kTextNoKeyboard && !denied_paths_.empty();
+  if (shown) {
+    std::wstring paths;
+    for (const std::string& path : denied_paths_)
+      paths += (paths.empty() ? L"" : L", ") + WideFromUtf8(path);
+    std::wstring text = LoadText(kDialogTexts, kTextAccessDenied);
+    if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, paths);
+    access_->SetTitle(text);
+  }
+  access_->SetVisible(shown ? 1 : 0);
+  access_command_->SetVisible(shown ? 1 : 0);
 }
 
 void HomePage::RefreshOffer() {

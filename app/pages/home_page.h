@@ -1,12 +1,15 @@
 #pragma once
 // The home page: the title line (text 60 "supported devices" while a keyboard is connected,
 // text 61 when none is), the list of supported models (control 56) with the connected ones
-// marked, and, with no keyboard, the offer to try a simulated one (control 950).
+// marked, and, with no keyboard, the offer to try a simulated one (control 950) and, when a
+// keyboard is there but this user may not open it, a note saying so with the command that
+// gives access (control 953, text 952; the command itself on a line of its own, control 954).
 //
 // A click on a model row is passed to the window (which opens the pages or switches models);
 // the page itself holds no rule.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/pages/page.h"
 #include "app/pages/simulated_keyboard_choice.h"
@@ -21,10 +24,14 @@ inline constexpr unsigned kDeviceListId = 56;
 inline constexpr unsigned kTrySimulatedId = 950;
 inline constexpr unsigned kHomeStatusId = 951;
 inline constexpr unsigned kHomePictureId = 952;
+inline constexpr unsigned kHomeAccessId = 953;
+inline constexpr unsigned kHomeAccessCommandId = 954;
+inline constexpr wchar_t kAccessCommand[] = L"sudo make install-udev-rules";
 
 inline constexpr int kTextSupportedDevices = 60;
 inline constexpr int kTextNoKeyboard = 61;
 inline constexpr int kTextTrySimulated = 950;
+inline constexpr int kTextAccessDenied = 952;  // %s: the interface paths
 
 class HomePage final : public Page {
  public:
@@ -48,6 +55,8 @@ class HomePage final : public Page {
   void AddDevice(const std::wstring& name, int deviceType);
   void ClearDeviceStates();
   void SetDeviceState(int deviceType, int state);
+  // Interfaces found but not permitted; the note shows while no keyboard is connected.
+  void ShowDeniedInterfaces(const std::vector<std::string>& paths);
   int TitleText() const { return title_text_; }
   CDeviceCtrl* DeviceList() const { return list_; }
   // Shows the offer when no keyboard is connected and the offer can be made now.
@@ -55,6 +64,7 @@ class HomePage final : public Page {
 
  private:
   void PlacePicture();
+  void RefreshAccessNote();
 
   DeviceChosen chosen_;
   SimulatedKeyboardChoice* offer_;
@@ -63,6 +73,9 @@ class HomePage final : public Page {
   MPicture* picture_ = nullptr;
   CDeviceCtrl* list_ = nullptr;
   MButton* try_simulated_ = nullptr;
+  MText* access_ = nullptr;
+  MText* access_command_ = nullptr;
+  std::vector<std::string> denied_paths_;
   int title_text_ = kTextNoKeyboard;
   int status_text_ = 0;
   std::wstring picture_image_;

@@ -173,3 +173,28 @@ TEST(Discovery, FailedProbesLeaveTheEntryListedButNotConnected) {
 }
 
 }  // namespace
+
+// A keyboard whose interfaces this user may not open (no udev rule) is not listed, but the
+// rescan names it so that the window can say what to do; once it opens, the note is gone.
+TEST(Discovery, InterfacesRefusedForWantOfPermissionAreNamedNotListed) {
+  MonitorRig rig;
+  auto denied = rig.Plug(301, SimConnection::Cable);
+  auto open = rig.Plug(201, SimConnection::Cable);
+  denied->SetOpenDenied(true);
+
+  rig.monitor.RefreshDevice();
+  EXPECT_EQ(rig.hid.Interfaces(301).size(), 0u);
+  EXPECT_EQ(rig.hid.Interfaces(201).size(), 1u);
+  // The vendor collection only, once, whatever else of the keyboard was refused.
+  const std::vector<std::string> expected = {MonitorRig::VendorPath(*denied)};
+  EXPECT_EQ(rig.hid.DeniedPaths(), expected);
+  EXPECT_EQ(rig.view.deniedPaths, expected);
+  for (int number : {0, 1, 2}) EXPECT_EQ(rig.backend->Opened(denied->PathOf(number)), 0);
+
+  denied->SetOpenDenied(false);
+  rig.monitor.RefreshDevice();
+  EXPECT_EQ(rig.hid.Interfaces(301).size(), 1u);
+  EXPECT_TRUE(rig.hid.DeniedPaths().empty());
+  EXPECT_TRUE(rig.view.deniedPaths.empty());
+  EXPECT_EQ(rig.view.Count("denied"), 2);
+}

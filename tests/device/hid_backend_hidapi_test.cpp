@@ -1,6 +1,8 @@
 // The hidapi back end on a machine that may have no HID devices at all.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "device/hid_backend_hidapi.h"
 #include "device/keyboard_hid.h"
 
@@ -10,6 +12,10 @@ TEST(HidapiBackend, EnumeratesAndRefusesPathsThatDoNotOpen) {
   for (const HidDeviceInfo& info : found) EXPECT_FALSE(info.path.empty());
   EXPECT_EQ(backend.Open(""), nullptr);
   EXPECT_EQ(backend.Open("/dev/no-such-hidraw"), nullptr);
+  // The reason goes with the refusal: a missing node is not a matter of permission.
+  int error = 0;
+  EXPECT_EQ(backend.OpenReportingError("/dev/no-such-hidraw", &error), nullptr);
+  EXPECT_EQ(error, ENOENT);
 
   HidapiBackend second;  // a second user of hidapi in the same process
   EXPECT_EQ(second.Enumerate().size(), found.size());

@@ -23,7 +23,11 @@ class TrackingBackend : public HidBackend {
   explicit TrackingBackend(std::shared_ptr<SimulatedBus> bus) : inner_(std::move(bus)) {}
   std::vector<HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
   std::unique_ptr<HidDevice> Open(const std::string& path) override {
-    std::unique_ptr<HidDevice> device = inner_.Open(path);
+    int error = 0;
+    return OpenReportingError(path, &error);
+  }
+  std::unique_ptr<HidDevice> OpenReportingError(const std::string& path, int* error) override {
+    std::unique_ptr<HidDevice> device = inner_.OpenReportingError(path, error);
     if (!device) return nullptr;
     std::lock_guard guard(lock_);
     ++opened_[path];

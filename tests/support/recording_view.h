@@ -20,6 +20,9 @@ class RecordingView : public ConnectionView {
   void ShowPresentModels(const std::vector<int>& deviceTypes) override {
     Set(presentTypes, deviceTypes, "models");
   }
+  void ShowDeniedInterfaces(const std::vector<std::string>& paths) override {
+    Set(deniedPaths, paths, "denied");
+  }
   void ShowBattery(int level) override { Set(battery, level, "battery"); }
   void ShowDeviceBusy(bool isBusy) override { Set(busy, isBusy, "busy"); }
   bool LightingPageShown() const override {
@@ -43,6 +46,7 @@ class RecordingView : public ConnectionView {
   bool pages = false, busy = false, lightingShown = false;
   int layout = 0, battery = -1;
   std::vector<int> presentTypes;
+  std::vector<std::string> deniedPaths;
 
  private:
   template <typename T, typename V>

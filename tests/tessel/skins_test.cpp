@@ -311,6 +311,23 @@ TEST_F(SkinGenerator, TwoRunsWriteIdenticalFilesAndTheSheet) {
   Png contact(sheet);
   ASSERT_TRUE(contact.Loaded());
   EXPECT_GT(contact.Height(), 1000);
+
+  // The desktop icon theme's files too: each size and the scalable picture, alike every run
+  // and as the build drew them.
+  const std::string icons_a = temp_ + "/icons_a", icons_b = temp_ + "/icons_b";
+  ASSERT_EQ(Run({"--out", a, "--layouts", SKINGEN_LAYOUTS, "--icons", icons_a}), 0);
+  ASSERT_EQ(Run({"--out", b, "--layouts", SKINGEN_LAYOUTS, "--icons", icons_b}), 0);
+  std::vector<std::string> icons, icons_again;
+  ListFiles(icons_a, "", &icons);
+  ListFiles(icons_b, "", &icons_again);
+  ASSERT_EQ(icons, icons_again);
+  EXPECT_EQ(icons.size(), std::size(skingen::kThemeIconSizes) + 1);
+  for (const std::string& file : icons) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(ReadBytes(icons_a + "/" + file) == ReadBytes(icons_b + "/" + file));
+    EXPECT_TRUE(ReadBytes(icons_a + "/" + file) ==
+                ReadBytes(kProgramFolder + "/../share/icons/" + file));
+  }
 }
 
 TEST_F(SkinGenerator, BrokenLayoutsAreReportedAndTheRestIsWritten) {

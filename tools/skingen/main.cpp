@@ -2,7 +2,11 @@
 // shipped layouts, the busy animation and the program icons.
 //
 //   skingen --out <program folder> [--layouts <folder>] [--sheet <file.png>]
+//           [--icons <icon theme folder>]
 //   skingen --sheet <file.png> [--layouts <folder>]
+//
+// --icons writes the desktop's icon theme files (hicolor PNG sizes and a scalable
+// SVG, named "vantor") below the folder, e.g. <prefix>/share/icons.
 //
 // The output depends only on the inputs and the installed fonts: running it twice
 // writes byte-identical files.
@@ -16,6 +20,8 @@
 #include <pango/pangocairo.h>
 
 #include "tools/skingen/contact_sheet.h"
+#include "tools/skingen/program_icon.h"
+#include "tools/skingen/skin_manifest.h"
 #include "tools/skingen/skin_set.h"
 
 #ifndef SKINGEN_DEFAULT_LAYOUTS
@@ -27,6 +33,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: skingen --out <program folder> [--layouts <folder>] [--sheet <file.png>]\n"
+               "               [--icons <icon theme folder>]\n"
                "       skingen --sheet <file.png> [--layouts <folder>]\n");
   return 2;
 }
@@ -42,12 +49,13 @@ void ReleaseFontCaches() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sheet, layouts = SKINGEN_DEFAULT_LAYOUTS;
+  std::string out, sheet, icons, layouts = SKINGEN_DEFAULT_LAYOUTS;
   for (int i = 1; i < argc; ++i) {
     const bool has_value = i + 1 < argc;
     if (!std::strcmp(argv[i], "--out") && has_value) out = argv[++i];
     else if (!std::strcmp(argv[i], "--layouts") && has_value) layouts = argv[++i];
     else if (!std::strcmp(argv[i], "--sheet") && has_value) sheet = argv[++i];
+    else if (!std::strcmp(argv[i], "--icons") && has_value) icons = argv[++i];
     else return Usage();
   }
   if (out.empty() && sheet.empty()) return Usage();
@@ -58,6 +66,11 @@ int main(int argc, char** argv) {
     skingen::SkinSet skins;
     ok = skins.Render(layouts, &errors);
     if (!out.empty()) ok = skins.Write(out, &errors) && ok;
+    if (!icons.empty() &&
+        !skingen::WriteIconTheme(icons, skingen::kDesktopIconName, skingen::kThemeIconSizes)) {
+      errors.push_back(icons + ": cannot write the icon theme files");
+      ok = false;
+    }
     if (!sheet.empty() && !skingen::WriteContactSheet(skins, sheet)) {
       errors.push_back(sheet + ": cannot write the contact sheet");
       ok = false;

@@ -1,5 +1,7 @@
 #include "tools/skingen/program_icon.h"
 
+#include <cairo-svg.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -10,15 +12,49 @@
 
 namespace skingen {
 
-cairo_surface_t* DrawProgramIcon(int size) {
-  cairo_surface_t* surface = NewSurface(size, size);
-  cairo_t* cr = cairo_create(surface);
+namespace {
+
+void PaintProgramIcon(cairo_t* cr, int size) {
   const double radius = size * 0.22;
   VerticalGradientBox(cr, 0, 0, size, size, radius, 0x18304A, 0x0A111B);
   if (size >= 24) StrokeRoundedBox(cr, 0, 0, size, size, radius, theme::kAccent, 0.7);
   PaintBrandMark(cr, size * 0.12, size * 0.14, size * 0.76);
+}
+
+}  // namespace
+
+cairo_surface_t* DrawProgramIcon(int size) {
+  cairo_surface_t* surface = NewSurface(size, size);
+  cairo_t* cr = cairo_create(surface);
+  PaintProgramIcon(cr, size);
   cairo_destroy(cr);
   return surface;
+}
+
+bool WriteIconTheme(const std::string& folder, const std::string& name,
+                    std::span<const int> sizes) {
+  for (int size : sizes) {
+    const std::string path = folder + "/hicolor/" + std::to_string(size) + "x" +
+                             std::to_string(size) + "/apps/" + name + ".png";
+    cairo_surface_t* surface = DrawProgramIcon(size);
+    const bool written = WritePng(surface, path);
+    cairo_surface_destroy(surface);
+    if (!written) return false;
+  }
+  const std::string svg = folder + "/hicolor/scalable/apps/" + name + ".svg";
+  if (!MakeParentFolders(svg)) return false;
+  // Drawn at the largest bitmap size; the vector surface keeps every path and
+  // gradient as such, so the picture scales to any size.
+  const int size = sizes.empty() ? 256 : sizes.back();
+  cairo_surface_t* surface = cairo_svg_surface_create(svg.c_str(), size, size);
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);  // icon themes measure in px
+  cairo_t* cr = cairo_create(surface);
+  PaintProgramIcon(cr, size);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
 }
 
 std::string EncodePng(cairo_surface_t* surface) {

@@ -12,6 +12,11 @@ namespace skingen {
 
 cairo_surface_t* DrawProgramIcon(int size);
 
+// The icon theme's files of the program icon below `folder`:
+// hicolor/<n>x<n>/apps/<name>.png for each size and hicolor/scalable/apps/<name>.svg.
+// False when any could not be written.
+bool WriteIconTheme(const std::string& folder, const std::string& name, std::span<const int> sizes);
+
 // The surface's PNG bytes; empty on failure.
 std::string EncodePng(cairo_surface_t* surface);
 

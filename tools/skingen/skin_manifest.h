@@ -134,6 +134,9 @@ inline constexpr int kLoadingGifFrames = 12;
 inline constexpr const char* kProgramIcon = "Vantor.ico";            // tray and window icon
 inline constexpr const char* kDesktopIcon = "Vantor.png";            // desktop entries
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};  // entries of Vantor.ico
+// The desktop icon theme's name and bitmap sizes (hicolor), beside a scalable SVG.
+inline constexpr const char* kDesktopIconName = "vantor";
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The theme folder below the program folder.
 inline constexpr const char* kThemeFolder = "skins/theme1";

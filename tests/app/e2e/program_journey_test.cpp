@@ -138,6 +138,32 @@ TEST_F(ProgramSdl, UnpluggingShowsTheNoKeyboardPageAndPluggingBringsThePagesBack
   EXPECT_EQ(DatabaseCheck(), "ok");
 }
 
+// A keyboard whose interfaces this user may not open (no udev rule yet): the no-keyboard page
+// says it was found but not permitted, names the node and the command that gives access.
+TEST_F(ProgramSdl, AKeyboardRefusedToThisUserIsNamedOnTheNoKeyboardPageWithTheCommand) {
+  Description d = StartConnected();
+  ASSERT_TRUE(Connected(d));
+  EXPECT_EQ(program_.Command("sim deny-open"), "ok\n");
+  const auto refused = [](const Description& now) {
+    return PanelShown(now, frame_id::kHomePanel) && !now.Has("tab", 1) &&
+           now.Has("control", kHomeAccessId);
+  };
+  d = program_.WaitFor(refused);
+  ASSERT_TRUE(refused(d)) << program_.Command("describe");
+  const std::string note = d.TextOf("control", kHomeAccessId);
+  EXPECT_NE(note.find("found, but you are not permitted to open it"), std::string::npos) << note;
+  EXPECT_EQ(d.TextOf("control", kHomeAccessCommandId), "sudo make install-udev-rules");
+  EXPECT_NE(note.find("(/dev/"), std::string::npos) << note;  // the refused node
+  EXPECT_TRUE(program_.Snap("e2e_access_denied.png"));
+
+  EXPECT_EQ(program_.Command("sim allow-open"), "ok\n");
+  d = program_.WaitFor(Connected);
+  EXPECT_TRUE(Connected(d));
+  EXPECT_FALSE(d.Has("control", kHomeAccessId) || d.Has("control", kHomeAccessCommandId));
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+}
+
 TEST_F(ProgramSdl, CloseMinimisesWithoutTrayAndASecondStartRestoresTheWindowAndEndsZero) {
   // "exit_mode" 1: keep running out of sight. There is no tray here, so the window minimises.
   WriteTextFile(root_ / "config/Vantor/settings.ini", "[Settings]\nLCID=1033\nexit_mode=1\n");

@@ -108,7 +108,10 @@ class RunningProgram {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
   }
 
-  explicit RunningProgram(const TempFolder& root) : root_(root) {
+  // program: the executable to start (the built one by default, e.g. an installed one).
+  explicit RunningProgram(const TempFolder& root,
+                          std::string program = VANTOR_PROGRAM_DIR "/vantor")
+      : root_(root), program_(std::move(program)) {
     for (const char* folder : {"run", "config", "data"})
       std::filesystem::create_directories(root_ / folder);
     std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all,
@@ -268,7 +271,7 @@ class RunningProgram {
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
-    const std::string path = VANTOR_PROGRAM_DIR "/vantor";
+    const std::string& path = program_;
     const pid_t child = fork();
     if (child == 0) {
       FILE* err = std::fopen(error_file.c_str(), "w");
@@ -281,6 +284,7 @@ class RunningProgram {
   }
 
   const TempFolder& root_;
+  const std::string program_;
   std::vector<std::string> extra_env_;
   pid_t pid_ = 0;
   int starts_ = 0;
