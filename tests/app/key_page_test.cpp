@@ -12,6 +12,7 @@
 #include "support/artefact_dir.h"
 #include "support/device_checker.h"
 #include "support/headless_window_test.h"
+#include "support/page_host.h"
 #include "device/description_loader.h"
 #include "support/settings_home.h"
 #include "support/worker_rig.h"
@@ -26,26 +27,6 @@ namespace {
 
 constexpr int kKeyA = 4;
 constexpr int kVolumeUp = 234;
-
-// Stands for the main window: the keys panel, notifications routed by the page's routes.
-class PageHost : public MDialog {
- public:
-  void InitUI(const MRect& client) override {
-    layout = new MTabLayout(this, 51, MRect(80, 100, client.right - 1, client.bottom - 1));
-    paint_manager.AddControl(layout);
-  }
-  LRESULT OnMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override {
-    if (page == nullptr) return 0;
-    for (const PageRoute& route : page->Routes()) {
-      if (route.id == id && (route.event == kAnyEvent || route.event == code))
-        return page->OnNotify(id, code, wParam, lParam) ? 1 : 0;
-    }
-    return 0;
-  }
-
-  MTabLayout* layout = nullptr;
-  Page* page = nullptr;
-};
 
 struct PictureForwarder : ModelLoadObserver {
   explicit PictureForwarder(KeyPage& p) : page(p) {}
@@ -67,11 +48,7 @@ class KeyPageTest : public test_support::ProgramFolderWindowTest, protected Sett
     cable_ = rig_.ConnectCable();
     RegisterKeysTasks(rules_, rig_.tasks, [] { return true; });
     page_.SetRules(&rules_);
-    ASSERT_NE(host_.Create(nullptr, L"Vantor", WS_POPUP | WS_VISIBLE, 0, MRect(0, 0, 1280, 720)),
-              nullptr);
-    host_.page = &page_;
-    page_.Build(host_, *host_.layout);
-    page_.Layout(host_.layout->GetRect());
+    ASSERT_TRUE(host_.Open(page_));
     // The shipped description of the 301 model, its picture handed to the page as the main
     // window hands it.
     PictureForwarder forwarder{page_};
@@ -90,16 +67,12 @@ class KeyPageTest : public test_support::ProgramFolderWindowTest, protected Sett
     ProgramFolderWindowTest::TearDown();
   }
 
-  template <typename T>
-  T* Control(unsigned id) {
-    return dynamic_cast<T*>(host_.GetControl(id));
-  }
   void ClickAt(const MRect& r) {
     backend->Click(host_.GetSafeHwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     Pump();
   }
   void ClickOn(unsigned id) { ClickAt(host_.GetControl(id)->GetRect()); }
-  KeyboardCtrl& Keyboard() { return *Control<KeyboardCtrl>(kKeysKeyboard); }
+  KeyboardCtrl& Keyboard() { return *host_.Control<KeyboardCtrl>(kKeysKeyboard); }
   KEY_INFO* Key(int code) {
     for (KEY_INFO* key : Keyboard().GetKeyItems())
       if (key->key_value == static_cast<uint32_t>(code)) return key;
@@ -123,24 +96,24 @@ class KeyPageTest : public test_support::ProgramFolderWindowTest, protected Sett
                             [this] { return model_.device_type; },
                             [this](int id) { return Text(id); }, [] { return 1033; },
                             [](int) {}, [this](int profile) { InitDefaultKeyLights(store, profile); }}};
-  PageHost host_;
+  PageHost host_{51};
 };
 
 TEST_F(KeyPageTest, ShowsTheFreshProfilesTheLayersThePickerAndLooksRight) {
   for (unsigned id : {59u, 60u, 61u, 62u, 63u, 64u, 65u, 66u, 67u, 68u, 69u, 70u, 71u, 73u})
     EXPECT_NE(host_.GetControl(id), nullptr) << id;
-  auto* list = Control<DListBox>(kKeysProfileList);
+  auto* list = host_.Control<DListBox>(kKeysProfileList);
   ASSERT_EQ(list->GetItemCount(), 3);
   EXPECT_EQ(list->GetItemText(0), L"Profile 1");
   EXPECT_EQ(list->GetCurSel(), 0);
-  EXPECT_EQ(Control<MControlFont>(kKeysLayer0)->GetTitle(), Text(296));
-  EXPECT_EQ(Control<MControlFont>(kKeysFnSwitch1)->GetTitle(), Text(299));
-  EXPECT_EQ(Control<KeyLayerButton>(kKeysFnSwitch0)->GetCheck(), 1);
+  EXPECT_EQ(host_.Control<MControlFont>(kKeysLayer0)->GetTitle(), Text(296));
+  EXPECT_EQ(host_.Control<MControlFont>(kKeysFnSwitch1)->GetTitle(), Text(299));
+  EXPECT_EQ(host_.Control<KeyLayerButton>(kKeysFnSwitch0)->GetCheck(), 1);
   EXPECT_EQ(Keyboard().GetKeyboardCtrlMode(), KBMODE_CUSTOM);
   EXPECT_EQ(Keyboard().GetKeyItems().size(), model_.keys.size());
   // The picture fits between the layer buttons and the picker.
   const MRect keyboard = Keyboard().GetRect();
-  EXPECT_LE(keyboard.bottom, Control<KeyFuncControl>(kKeysPicker)->GetRect().top);
+  EXPECT_LE(keyboard.bottom, host_.Control<KeyFuncControl>(kKeysPicker)->GetRect().top);
   EXPECT_LE(Keyboard().GetPictureSize().cx, keyboard.Width());
   // Import and export belong to the exchange files.
   for (const PageRoute& route : page_.Routes()) {
@@ -155,7 +128,7 @@ TEST_F(KeyPageTest, ShowsTheFreshProfilesTheLayersThePickerAndLooksRight) {
 TEST_F(KeyPageTest, APickerFunctionAndTheKeyMenuMarkTheKeyAndReachTheKeyboard) {
   ClickKey(kKeyA);
   ASSERT_EQ(Keyboard().GetCurrentKeyValue(), static_cast<uint32_t>(kKeyA));
-  auto* picker = Control<KeyFuncControl>(kKeysPicker);
+  auto* picker = host_.Control<KeyFuncControl>(kKeysPicker);
   for (size_t i = 0; i < picker->GetItemCount(); ++i) {
     if (picker->GetItemCode(static_cast<int>(i)) != kVolumeUp) continue;
     ClickAt(picker->GetItemRect(static_cast<int>(i))
@@ -207,13 +180,13 @@ TEST_F(KeyPageTest, LayerButtonsSwitchTheMarksAndTheFnSwitchIsSentAtOnce) {
 
   ClickOn(kKeysFnSwitch1);
   EXPECT_EQ(cable_->Keyboard()->State().fnSwitch, 1);
-  EXPECT_EQ(Control<KeyLayerButton>(kKeysFnSwitch1)->GetCheck(), 1);
-  EXPECT_EQ(Control<KeyLayerButton>(kKeysFnSwitch0)->GetCheck(), 0);
+  EXPECT_EQ(host_.Control<KeyLayerButton>(kKeysFnSwitch1)->GetCheck(), 1);
+  EXPECT_EQ(host_.Control<KeyLayerButton>(kKeysFnSwitch0)->GetCheck(), 0);
   EXPECT_EQ(Config(L"fn_switch"), L"1");
 }
 
 TEST_F(KeyPageTest, AddAndRenameGoThroughTheList) {
-  auto* list = Control<DListBox>(kKeysProfileList);
+  auto* list = host_.Control<DListBox>(kKeysProfileList);
   ClickOn(kKeysAddProfile);
   ASSERT_EQ(list->GetItemCount(), 4);
   EXPECT_EQ(list->GetItemText(3), L"Profile 4");
