@@ -14,6 +14,7 @@
 #include "platform/reg_settings.h"
 #include "support/artefact_dir.h"
 #include "support/headless_window_test.h"
+#include "support/page_host.h"
 #include "support/recording_update_view.h"
 #include "support/settings_home.h"
 #include "support/worker_rig.h"
@@ -26,37 +27,13 @@
 
 namespace {
 
-// Stands for the main window: one page panel, notifications routed by the page's routes.
-class PageHost : public MDialog {
- public:
-  void InitUI(const MRect& client) override {
-    layout = new MTabLayout(this, 54, MRect(80, 100, client.right - 1, client.bottom - 1));
-    paint_manager.AddControl(layout);
-  }
-  LRESULT OnMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override {
-    if (page == nullptr) return 0;
-    for (const PageRoute& route : page->Routes()) {
-      if (route.id == id && (route.event == kAnyEvent || route.event == code))
-        return page->OnNotify(id, code, wParam, lParam) ? 1 : 0;
-    }
-    return 0;
-  }
-
-  MTabLayout* layout = nullptr;
-  Page* page = nullptr;
-};
-
 class SettingsPageTest : public test_support::ProgramFolderWindowTest, protected SettingsHome {
  protected:
   void SetUp() override {
     ProgramFolderWindowTest::SetUp();
     model_ = {true, data_folder, kModel, true};
     page_.Rules().RegisterTasks(rig_.tasks);
-    ASSERT_NE(host_.Create(nullptr, L"Vantor", WS_POPUP | WS_VISIBLE, 0, MRect(0, 0, 1280, 720)),
-              nullptr);
-    host_.page = &page_;
-    page_.Build(host_, *host_.layout);
-    page_.Layout(host_.layout->GetRect());
+    ASSERT_TRUE(host_.Open(page_));
     Pump();
   }
   void TearDown() override {
@@ -102,7 +79,7 @@ class SettingsPageTest : public test_support::ProgramFolderWindowTest, protected
                                         return true;
                                       },
                                       &updates_}};
-  PageHost host_;
+  PageHost host_{54};
 };
 
 TEST_F(SettingsPageTest, BuildsEveryControlWithItsTextsAndLooksRight) {
