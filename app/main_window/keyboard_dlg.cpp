@@ -181,8 +181,8 @@ void KeyboardDlg::WindowLevelSetUp() {
     if (auto icon = MRender::LoadIconFromFile(TesselProgramFolder() + kIconFile))
       WindowSystem::Get().SetIcon(hwnd_, icon->Surface());
   }
-  // Key capture and macro recording take raw keys: no input method on the main window.
-  WindowSystem::Get().SetTextInput(hwnd_, false);
+  // Text input stays on: the profile and macro names are typed into this window's editors.
+  // Key capture reads key presses, which arrive either way.
   // The words a profile name must not hold are a fixed list of the platform layer.
   (void)ForbiddenWords();
 }

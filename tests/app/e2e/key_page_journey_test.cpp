@@ -232,14 +232,19 @@ TEST_P(KeyPageSdl, ANewUserSetsUpAProfileAndTheKeyboardFollowsTheDatabase) {
   };
   std::string typed = "Profile 4";
   ASSERT_TRUE(editorShows(typed)) << "the editor did not open";
-  // Shortened to "Profile", one key at a time, each once the editor shows the one before.
-  while (typed != "Profile") {
+  // Emptied, then "Gaming 2" typed (the editor takes ten characters), one key at a time, each
+  // once the editor shows the one before.
+  while (!typed.empty()) {
     typed.pop_back();
     ASSERT_TRUE(Keys("BackSpace") && editorShows(typed));
   }
+  for (const char* key : {"G", "a", "m", "i", "n", "g", "space", "2"}) {
+    typed += std::string(key) == "space" ? " " : key;
+    ASSERT_TRUE(Keys(key) && editorShows(typed)) << "typed " << typed;
+  }
   ASSERT_TRUE(Keys("Return"));
-  d = WaitConnected([](const Description& now) { return SelectedRow(now).second == "Profile"; });
-  EXPECT_EQ(SelectedRow(d), std::make_pair(3, std::string("Profile")));
+  d = WaitConnected([](const Description& now) { return SelectedRow(now).second == "Gaming 2"; });
+  EXPECT_EQ(SelectedRow(d), std::make_pair(3, std::string("Gaming 2")));
 
   // A Windows shortcut through the key menu (its third item) and the custom key dialog.
   const auto menu = RightClick(d, *d.Find("key", kKeyA));
