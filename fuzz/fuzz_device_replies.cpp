@@ -124,10 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 9: {
         std::vector<uint8_t> reply;
         if (hid.Send(R7ReadSlots(), &reply)) {
-          Check(reply.size() == kHidExchange8ResultSize);
+          // A read the keyboard cut short comes back short: only a whole table is one.
+          Check(reply.size() <= kHidExchange8ResultSize);
           const auto table = Report7SlotTable::Parse(reply.data(), reply.size());
-          Check(table.has_value());
-          CheckSlotTable(*table, in.ConsumeIntegral<uint8_t>());
+          Check(table.has_value() == (reply.size() >= R7_SLOT_TABLE_SIZE));
+          if (table) CheckSlotTable(*table, in.ConsumeIntegral<uint8_t>());
         }
         break;
       }
