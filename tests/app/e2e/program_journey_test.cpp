@@ -333,12 +333,17 @@ TEST_F(ProgramSdl, WithoutAKeyboardASimulatedOneIsOfferedAndItsStopEndsIt) {
 
   // Stop: back to the no-device page, which offers it again.
   const auto stop = d.Find("control", frame_id::kStopSimulation);
-  ASSERT_TRUE(RunningProgram::Click(d, *stop));
   const auto offered_again = [](const Description& now) {
     return !now.Has("tab", 1) && !now.Has("control", frame_id::kSimulatedMark) &&
            now.Has("control", kTrySimulatedId);
   };
-  d = program_.WaitFor(offered_again);
+  // A click that lands while a send to the new keyboard has the window disabled is not taken
+  // (a slowed build sends longer): clicked again until the page changes.
+  for (int attempt = 0; attempt < 3 && !offered_again(d); ++attempt) {
+    ASSERT_TRUE(program_.WaitFor(Connected, 20000).enabled);
+    ASSERT_TRUE(RunningProgram::Click(d, *stop));
+    d = program_.WaitFor(offered_again, 5000);
+  }
   EXPECT_TRUE(offered_again(d));
   EXPECT_TRUE(program_.Snap("e2e_13_simulation_stopped.png"));
 
