@@ -152,15 +152,23 @@ namespace {
 
 using State = SniTray::State;
 
-GVariant* MenuItem(int id, const std::string& label) {
+// A menu entry's properties: its label, enabled and shown; none without a label (an id the
+// menu does not have).
+GVariant* LabelProperties(const std::string* label) {
   GVariantBuilder properties;
   g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&properties, "{sv}", "label", g_variant_new_string(label.c_str()));
-  g_variant_builder_add(&properties, "{sv}", "enabled", g_variant_new_boolean(TRUE));
-  g_variant_builder_add(&properties, "{sv}", "visible", g_variant_new_boolean(TRUE));
+  if (label != nullptr) {
+    g_variant_builder_add(&properties, "{sv}", "label", g_variant_new_string(label->c_str()));
+    g_variant_builder_add(&properties, "{sv}", "enabled", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&properties, "{sv}", "visible", g_variant_new_boolean(TRUE));
+  }
+  return g_variant_builder_end(&properties);
+}
+
+GVariant* MenuItem(int id, const std::string& label) {
   GVariantBuilder children;
   g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
-  return g_variant_new("(ia{sv}av)", id, &properties, &children);
+  return g_variant_new("(i@a{sv}av)", id, LabelProperties(&label), &children);
 }
 
 GVariant* MenuLayout(State& s) {
@@ -240,16 +248,10 @@ GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*
 
 // The properties of one menu entry (none for ids the menu does not have).
 GVariant* EntryProperties(State& s, int id) {
-  GVariantBuilder properties;
-  g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
   std::lock_guard guard(s.lock);
-  if (id == kCloseBehaviourItem || id == kExitItem) {
-    const std::string& label = id == kExitItem ? s.exit_label : s.close_label;
-    g_variant_builder_add(&properties, "{sv}", "label", g_variant_new_string(label.c_str()));
-    g_variant_builder_add(&properties, "{sv}", "enabled", g_variant_new_boolean(TRUE));
-    g_variant_builder_add(&properties, "{sv}", "visible", g_variant_new_boolean(TRUE));
-  }
-  return g_variant_builder_end(&properties);
+  if (id == kExitItem) return LabelProperties(&s.exit_label);
+  if (id == kCloseBehaviourItem) return LabelProperties(&s.close_label);
+  return LabelProperties(nullptr);
 }
 
 void MenuEvent(State& s, int id, const char* event) {

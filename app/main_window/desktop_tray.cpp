@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr wchar_t kIconFile[] = L"Vantor.ico";
-
 // The icon's pixels as the tray wants them: straight (not premultiplied) ARGB.
 std::vector<TrayPixmap> IconPixmaps() {
   std::vector<TrayPixmap> pixmaps;
-  auto icon = MRender::LoadIconFromFile(TesselProgramFolder() + kIconFile);
+  auto icon = MRender::LoadIconFromFile(TesselProgramFolder() + kProgramIconFile);
   if (!icon || icon->Surface() == nullptr) return pixmaps;
   cairo_surface_t* surface = icon->Surface();
   cairo_surface_flush(surface);

@@ -5,4 +5,7 @@
 
 #include "platform/tray_icon.h"
 
+// The program's icon file in the program folder (the window's icon too).
+inline constexpr wchar_t kProgramIconFile[] = L"Vantor.ico";
+
 std::unique_ptr<TrayIcon> MakeDesktopTray();

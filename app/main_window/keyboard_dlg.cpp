@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "app/main_window/desktop_tray.h"
 #include "app/main_window_tabs.h"
 #include "app/pages/page_theme.h"
 #include "app/pages/placeholder_page.h"
@@ -53,7 +54,6 @@ constexpr int kPinnedGap = 36;
 constexpr unsigned kFastTimerMs = 10;
 // The window's icon: the executable's icon resource, else the icon file beside the program.
 constexpr int kIconResource = 107;
-constexpr wchar_t kIconFile[] = L"Vantor.ico";
 
 // Stops the thread, waiting at most `limitMs`; false when it is still running then.
 bool StopWithin(CThreadBasic& worker, int limitMs) {
@@ -168,7 +168,7 @@ void KeyboardDlg::WindowLevelSetUp() {
     });
     services_.tray->SetAvailabilitySink(
         [post](bool shown) { post(kMsgTrayAvailable, shown ? 1 : 0, 0); });
-    ApplyTrayTexts();
+    // Its texts are set already: InitUI applied the language.
     services_.tray->Show(Manager::GetDeviceName(), [post](int command) {
       if (command == 0) {
         post(kMsgTrayCallback, 0, WM_LBUTTONDOWN);
@@ -178,7 +178,7 @@ void KeyboardDlg::WindowLevelSetUp() {
     });
   }
   if (!SetIcon(kIconResource)) {
-    if (auto icon = MRender::LoadIconFromFile(TesselProgramFolder() + kIconFile))
+    if (auto icon = MRender::LoadIconFromFile(TesselProgramFolder() + kProgramIconFile))
       WindowSystem::Get().SetIcon(hwnd_, icon->Surface());
   }
   // Text input stays on: the profile and macro names are typed into this window's editors.
