@@ -92,15 +92,26 @@ void LightingRules::EnsureDefaultLights() {
 
 void LightingRules::RefreshLightModes() {
   EnsureDefaultLights();
+  ListLightModes();
+  SelectLightMode(deps_.store.GetActiveLightMode(profile_));
+}
+
+void LightingRules::ListLightModes() {
   std::vector<LightData> rows;
   deps_.store.LoadLights(profile_, rows);
   std::vector<LightModeItem> items;
   items.reserve(rows.size());
   for (const LightData& row : rows)
     items.push_back({row.mode, deps_.text ? deps_.text(NameId(row.name)) : row.name});
-  const int active = deps_.store.GetActiveLightMode(profile_);
-  deps_.view.ShowModes(items, active);
-  SelectLightMode(active);
+  deps_.view.ShowModes(items, deps_.store.GetActiveLightMode(profile_));
+}
+
+void LightingRules::OnLightingTabShown() {
+  if (caps_ & (LIGHT_CAP_MUSIC | LIGHT_CAP_SCREEN)) return;
+  std::optional<LightData> row = CurrentRow();
+  if (!row) return;
+  mode_sent_ = false;
+  deps_.view.QueueTask(LightTask::kSendLight, false);
 }
 
 bool LightingRules::SelectLightMode(int mode) {

@@ -70,13 +70,14 @@ inline constexpr unsigned kLightEventPalette = 27;
 
 // Language texts (section "KB.DIALOG") of the page.
 namespace lighttext {
-inline constexpr int kBrightness = 82;
-inline constexpr int kSpeed = 83;
-inline constexpr int kDirection = 85;
-inline constexpr int kApply = 87;
-inline constexpr int kColour = 89;
-inline constexpr int kColourful = 90;
-inline constexpr int kPalette = 91;
+inline constexpr int kBrightness = 1150;
+inline constexpr int kSpeed = 1151;
+inline constexpr int kDirection = 1152;
+inline constexpr int kApply = 1153;
+inline constexpr int kColour = 1154;
+inline constexpr int kColourful = 1155;
+inline constexpr int kPalette = 1156;
+inline constexpr int kGradient = 1157;
 }  // namespace lighttext
 
 // The preset colours of buttons 88-94 and the default colours of 121-128 (0x00BBGGRR).
@@ -111,6 +112,12 @@ class LightingRules {
   void SetProfile(int profile);
   // The current profile's rows (made when missing), the mode list, the active mode chosen.
   void RefreshLightModes();
+  // The mode list of the current profile as stored (no rows are made), the current mode
+  // selected; for a change of language.
+  void ListLightModes();
+  // The lighting tab came into view: the active mode is sent again (live modes stream
+  // instead).
+  void OnLightingTabShown();
   // Gives the current profile the model's rows when it has none; the default mode active.
   void EnsureDefaultLights();
   // Shows the page for `mode` of the current profile; false when it has no row.

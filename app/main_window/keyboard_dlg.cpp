@@ -120,6 +120,7 @@ bool KeyboardDlg::SetPage(int itemId, std::unique_ptr<Page> page) {
     if (itemId == kTabHome) return false;  // the home page is the window's own
     slot.page = std::move(page);
     if (itemId == kTabKeys) key_page_ = dynamic_cast<KeyPage*>(slot.page.get());
+    if (itemId == kTabLighting) light_page_ = dynamic_cast<LightPage*>(slot.page.get());
     return true;
   }
   return false;
@@ -127,15 +128,22 @@ bool KeyboardDlg::SetPage(int itemId, std::unique_ptr<Page> page) {
 
 void KeyboardDlg::ClearKeyboardPicture(int page) {
   if (page == kPageKeys && key_page_) key_page_->ClearPicture();
+  if (page == kPageLighting && light_page_) light_page_->ClearPicture();
 }
 
 void KeyboardDlg::SetKeyboardPicture(int page, const KeyRect& controlRect,
                                      const std::wstring& image, int width, int height) {
   if (page == kPageKeys && key_page_) key_page_->SetPicture(controlRect, image, width, height);
+  if (page == kPageLighting && light_page_) light_page_->SetPicture(image, width, height);
+}
+
+void KeyboardDlg::SetLightSliderMaxima(int brightnessMax, int speedMax) {
+  if (light_page_) light_page_->SetSliderMaxima(brightnessMax, speedMax);
 }
 
 void KeyboardDlg::AddPictureKey(int page, const LayoutKey& key) {
   if (page == kPageKeys && key_page_) key_page_->AddPictureKey(key);
+  if (page == kPageLighting && light_page_) light_page_->AddPictureKey(key);
 }
 
 // ---- Creation

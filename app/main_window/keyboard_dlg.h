@@ -25,6 +25,7 @@
 #include "app/model_load_presenter.h"
 #include "app/pages/home_page.h"
 #include "app/pages/key_page.h"
+#include "app/pages/light_page.h"
 #include "app/pages/page.h"
 #include "app/pages/simulated_keyboard_choice.h"
 #include "tessel/core/mdialog.h"
@@ -226,7 +227,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   // ModelLoadPresenter
   void SetTabVisible(int tab, bool visible) override;
   void SetFirmwareButtonVisible(bool) override {}
-  void SetLightSliderMaxima(int, int) override {}
+  void SetLightSliderMaxima(int brightnessMax, int speedMax) override;
 
  private:
   void BuildRoutes();
@@ -265,6 +266,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   std::array<Slot, 5> slots_;
   HomePage* home_ = nullptr;
   KeyPage* key_page_ = nullptr;  // the key page when one was set
+  LightPage* light_page_ = nullptr;  // the lighting page when one was set
 
   // Frame controls (owned by the paint manager).
   CImageButton* close_ = nullptr;

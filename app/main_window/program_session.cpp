@@ -16,6 +16,8 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/keys_tasks.h"
+#include "app/lighting_tasks.h"
+#include "app/task_codes.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/desktop_tray.h"
 #include "app/main_window/keyboard_dlg.h"
@@ -25,6 +27,7 @@
 #include "app/pages/simulated_keyboard_choice.h"
 #include "app/simulated_keyboard_offer.h"
 #include "app/pages/key_page.h"
+#include "app/pages/light_page.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
@@ -45,6 +48,7 @@
 #include "emulator/simulated_keyboard.h"
 #include "keys/keys_rules.h"
 #include "lighting/default_key_lights.h"
+#include "lighting/lighting_rules.h"
 #include "platform/display_name.h"
 #include "platform/folders.h"
 #include "platform/language_text.h"
@@ -215,6 +219,11 @@ class Session {
   std::unique_ptr<SettingsPage> MakeSettingsPage();
   void MakeUpdates();
   void MakeKeysRules();
+  void MakeLightingRules();
+  // The lighting rules follow the key page's current profile (a new profile gets its rows).
+  void FollowProfile();
+  // The lighting page's part of page loading and of the factory reset.
+  std::function<void()> LightingReload();
   void OpenModelDatabase(const std::wstring& modelName);
   bool OfferKeepDamaged(const std::wstring& path, const std::wstring& keptAs);
   int LoadDescriptions(ModelLoadObserver& observer);
@@ -247,6 +256,8 @@ class Session {
   // The profile and key rules, shown by the key page (from the worker on the UI thread).
   std::unique_ptr<UiThreadKeysView> keys_view_;
   std::unique_ptr<KeysRules> keys_;
+  // The lighting rules, shown by the lighting page (on the UI thread).
+  std::unique_ptr<LightingRules> lighting_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
   CaptionSimulatedView caption_view_{dlg_};
@@ -309,7 +320,17 @@ std::unique_ptr<SettingsPage> Session::MakeSettingsPage() {
   deps.updates = updates_.get();
   auto page = std::make_unique<SettingsPage>(std::move(deps));
   page->Rules().RegisterTasks(tasks_);
-  if (keys_) page->Rules().SetHooks(KeysFactoryResetHooks(*keys_));
+  if (keys_) {
+    FactoryResetHooks hooks = KeysFactoryResetHooks(*keys_);
+    if (lighting_) {
+      // The lighting page's rows are made afresh with the profiles.
+      hooks.reload_pages = [keys = hooks.reload_pages, lighting = LightingReload()] {
+        if (keys) keys();
+        lighting();
+      };
+    }
+    page->Rules().SetHooks(std::move(hooks));
+  }
   return page;
 }
 
@@ -351,6 +372,42 @@ void Session::MakeKeysRules() {
   dlg_->SetPage(kTabKeys, std::move(page));
   dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
     return keyPage->OnKeyMenuChoice(wParam, lParam);
+  });
+}
+
+void Session::FollowProfile() {
+  if (keys_ && lighting_ && keys_->CurrentProfile() > 0 &&
+      keys_->CurrentProfile() != lighting_->CurrentProfile())
+    lighting_->SetProfile(keys_->CurrentProfile());
+}
+
+std::function<void()> Session::LightingReload() {
+  return LightingPageReload(
+      *lighting_, poster_,
+      [this] { return !closing_ && dlg_ && (model_.pageFlags & kPageLighting) != 0; },
+      [this] { return keys_ ? keys_->CurrentProfile() : 0; });
+}
+
+void Session::MakeLightingRules() {
+  auto page = std::make_unique<LightPage>(queue_);
+  LightPage* lightPage = page.get();
+  lighting_ = std::make_unique<LightingRules>(
+      LightingDeps{DataStore::Instance(), hid_, *lightPage,
+                   [this]() -> const KeyboardModel& { return model_; },
+                   [](int id) { return LoadText(kDialogTexts, id); }, &SteadyClock::Instance()});
+  RegisterLightingTasks(*lighting_, tasks_);
+  lighting_->SetLivePicture(&lightPage->Live());
+  RegisterLiveLighting(*lighting_, *worker_);
+  lightPage->SetRules(lighting_.get());
+  dlg_->SetPage(kTabLighting, std::move(page));
+  dlg_->SetLightingTabHook([this] {
+    FollowProfile();
+    lighting_->OnLightingTabShown();
+  });
+  // Page loading: the key page's part, then the lighting page's on the UI thread.
+  tasks_.Register(TASK_LOAD_PAGES, [this, lightingPart = LightingReload()] {
+    if (model_.pageFlags & kPageKeys) keys_->LoadKeyPage();
+    lightingPart();
   });
 }
 
@@ -524,6 +581,7 @@ int Session::Run() {
   // (the window starts it from OnInitDialog).
   dlg_->Services().worker = worker_.get();
   MakeKeysRules();
+  MakeLightingRules();
   dlg_->SetPage(kTabSettings, MakeSettingsPage());
 
   if (instance_) {
@@ -577,6 +635,7 @@ void Session::TearDown() {
   loader_.reset();
   // Calls still queued for the window go nowhere once the adaptors are gone.
   keys_view_.reset();
+  if (lighting_) lighting_->SetLivePicture(nullptr);
   views_.reset();
   dlg_.reset();
   WindowSystem::Get().PumpPending();
@@ -584,6 +643,7 @@ void Session::TearDown() {
   updates_.reset();
   update_view_.reset();
   keys_.reset();
+  lighting_.reset();
   monitor_.reset();
   hid_.CloseAll();
   DataStore::Instance().Close();
