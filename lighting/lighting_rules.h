@@ -65,7 +65,9 @@ enum LightControl : unsigned {
 inline constexpr unsigned kLightEventClick = 2;
 inline constexpr unsigned kLightEventPicturePaint = 5;
 inline constexpr unsigned kLightEventPictureFrame = 24;
-inline constexpr unsigned kLightEventEditDone = 26;
+// An edit is done when its editor closes (Enter, or the focus left it): typing itself sends
+// nothing, so keys typed while a send has the window disabled are never lost half way.
+inline constexpr unsigned kLightEventEditDone = 29;
 inline constexpr unsigned kLightEventPalette = 27;
 
 // Language texts (section "KB.DIALOG") of the page.

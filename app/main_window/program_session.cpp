@@ -208,6 +208,31 @@ std::string SimulatedKeysText(const SimKeyboardState& state, int profile, int la
   return out;
 }
 
+// What the simulated keyboard holds of lighting, for the test command "sim light":
+// "light <mode> <brightness> <speed> <direction> <colour index> <r> <g> <b> <colourful>",
+// "counts <light commands> <applies> <stored frames> <begin colours> <live frames>", then
+// "stored <light index> <rrggbb>" for every lit entry of the stored per-key table.
+std::string SimulatedLightText(const SimKeyboardState& state) {
+  const SimLighting& l = state.lighting;
+  std::string out = "light " + std::to_string(l.mode) + " " + std::to_string(l.brightness) + " " +
+                    std::to_string(l.speed) + " " + std::to_string(l.direction) + " " +
+                    std::to_string(l.colorIndex) + " " + std::to_string(l.r) + " " +
+                    std::to_string(l.g) + " " + std::to_string(l.b) + " " +
+                    std::to_string(l.colorful ? 1 : 0) + "\n";
+  out += "counts " + std::to_string(l.commands) + " " + std::to_string(state.applies) + " " +
+         std::to_string(state.storedFrames) + " " + std::to_string(state.beginColours) + " " +
+         std::to_string(state.liveFrames) + "\n";
+  for (size_t i = 0; i + 2 < state.storedColours.size(); i += 3) {
+    const unsigned rgb = (state.storedColours[i] << 16) | (state.storedColours[i + 1] << 8) |
+                         state.storedColours[i + 2];
+    if (rgb == 0) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06x", rgb);
+    out += "stored " + std::to_string(i / 3) + " " + hex + "\n";
+  }
+  return out;
+}
+
 class Session {
  public:
   Session(SingleInstance* instance, SessionOptions options)
@@ -519,6 +544,10 @@ std::string Session::TestCommand(const std::string& line) {
     if (!device_ || !device_->Keyboard() || !keys_) return "no simulated keyboard\n";
     return SimulatedKeysText(device_->Keyboard()->State(), keys_->CurrentProfile(),
                              keys_->CurrentLayer());
+  }
+  if (line == "sim light") {
+    if (!device_ || !device_->Keyboard()) return "no simulated keyboard\n";
+    return SimulatedLightText(device_->Keyboard()->State());
   }
   if (line == "sim plug" || line == "sim unplug") {
     if (!bus_ || !device_) return "no simulated keyboard\n";

@@ -241,7 +241,7 @@ std::vector<PageRoute> LightPage::Routes() const {
     if (id != kLightGradientLabel) routes.push_back({id, FSN_CLICK});
   for (unsigned c = 0; c < 3; ++c) {
     routes.push_back({kLightChannelSliderFirst + c, FSN_CLICK});
-    routes.push_back({kLightChannelEditFirst + c, FSN_TEXTCHANGE});
+    routes.push_back({kLightChannelEditFirst + c, FSN_EDITCLOSE});
   }
   for (unsigned id = kLightDefaultColourFirst; id <= kLightDefaultColourLast; ++id)
     routes.push_back({id, FSN_CLICK});

@@ -259,17 +259,27 @@ TEST_F(LightPageTest, APaletteDragEndsWithTheKeyboardAtTheLastColour) {
   EXPECT_EQ(keyboard.b, (last >> 16) & 0xFF);
 }
 
-TEST_F(LightPageTest, TypingIntoTheRedEditClampsAndMovesTheSlider) {
+TEST_F(LightPageTest, TypingIntoTheRedEditClampsAndMovesTheSliderWhenTheEditIsDone) {
   Start(101);
   ChooseMode(2);
+  ClickOn(kLightDefaultColourFirst);  // black
+  rig_.Drain();
+  ASSERT_EQ(Row(2).color_value, 0);
   auto* red = host_.Control<MEdit>(kLightChannelEditFirst);
   ClickOn(kLightChannelEditFirst);
   for (int i = 0; i < 4; ++i) backend->KeyDown(host_.GetSafeHwnd(), VK_BACK);
   for (wchar_t c : std::wstring(L"300")) backend->Char(host_.GetSafeHwnd(), c);
   Pump();
+  // Typing alone stores and sends nothing.
+  EXPECT_EQ(Row(2).color_value, 0);
+  EXPECT_EQ(rig_.queue.Size(), 0u);
+  backend->KeyDown(host_.GetSafeHwnd(), VK_RETURN);
+  Pump();
   EXPECT_EQ(red->GetEditText(), L"255");
   EXPECT_EQ(host_.Control<MSlider>(kLightChannelSliderFirst)->GetProgress(), 255);
-  EXPECT_EQ(Row(2).color_value & 0xFF, 0xFF);
+  EXPECT_EQ(Row(2).color_value, 0xFF);
+  rig_.Drain();
+  EXPECT_EQ(Keyboard().lighting.r, 0xFF);
 }
 
 TEST_F(LightPageTest, PaintedKeysAreSavedSentAndAppliedAndLookRight) {

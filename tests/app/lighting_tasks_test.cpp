@@ -184,20 +184,21 @@ TEST_F(LiveLightingTest, TheWorkerStreamsThePicturesColoursWhileTheUiThreadPaint
   Pump();
 
   std::atomic<bool> done{false};
+  std::atomic<int> paints{0};
   std::thread worker([&] {
+    while (paints == 0) std::this_thread::yield();  // the two run side by side
     for (int i = 0; i < 100; ++i) rig_.worker.Cycle();
     done = true;
   });
-  int paints = 0;
-  while (!done) {
+  do {
     host_.InvalidateRect();
     Pump();
     ++paints;
-  }
+  } while (!done);
   worker.join();
   Pump();
   EXPECT_GE(source.frames.load(), 100);
-  EXPECT_GT(paints, 0);
+  EXPECT_GT(paints.load(), 1);
 
   const SimKeyboardState state = cable->Keyboard()->State();
   EXPECT_GE(state.liveFrames, 100);
