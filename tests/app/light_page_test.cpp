@@ -234,17 +234,26 @@ TEST_F(LightPageTest, APaletteDragEndsWithTheKeyboardAtTheLastColour) {
   const MPoint centre((wheel.left + wheel.right) / 2, (wheel.top + wheel.bottom) / 2);
   size_t mostWaiting = 0;
   HWND w = host_.GetSafeHwnd();
+  // A click puts the thumb under the pointer; the press on it starts the drag.
+  backend->Click(w, centre.x + 5, centre.y);
+  rig_.Drain();
   backend->LButtonDown(w, centre.x + 5, centre.y);
   Pump();
+  std::set<uint32_t> colours;
   for (int i = 1; i <= 60; ++i) {
-    backend->MouseMove(w, centre.x + 5 + i, centre.y + i / 2);
+    backend->MouseMove(w, centre.x + 5 + i / 2, centre.y + i / 3);
     Pump();
     mostWaiting = std::max(mostWaiting, rig_.queue.Waiting(TASK_SEND_LIGHT));
+    colours.insert(host_.Control<CirclePalette>(kLightPalette)->GetSelectColor());
     if (i == 30) rig_.Drain();  // the worker takes the send half way
   }
-  backend->LButtonUp(w, centre.x + 65, centre.y + 30);
+  backend->LButtonUp(w, centre.x + 35, centre.y + 20);
   Pump();
   EXPECT_EQ(mostWaiting, 1u);
+  EXPECT_GT(colours.size(), 3u) << "the thumb followed the pointer";
+  EXPECT_TRUE(host_.Control<CirclePalette>(kLightPalette)
+                  ->GetThumbRect()
+                  .Contains(MPoint(centre.x + 35, centre.y + 20)));
   const uint32_t last = host_.Control<CirclePalette>(kLightPalette)->GetSelectColor();
   EXPECT_NE(last, 0u);
   EXPECT_EQ(host_.Control<CColorButton>(kLightCustomColour)->GetColor(), last);

@@ -164,6 +164,9 @@ TEST_P(LightPageSdl, ANewUserTriesEveryModeDragsTypesAndPaints) {
   d = Choose(d, 0);
   ASSERT_TRUE(d.Has("control", kLightPalette));
   const Shown wheel = *d.Find("control", kLightPalette);
+  // A click puts the wheel's thumb under the pointer; the drag takes it from there.
+  ASSERT_TRUE(RunningProgram::Click(d, wheel.CentreX() - 40, wheel.CentreY() - 10));
+  d = program_.WaitFor(Idle);
   ASSERT_TRUE(Drag(d, wheel.CentreX() - 40, wheel.CentreY() - 10, wheel.CentreX() + 30,
                    wheel.CentreY() + 35));
   d = program_.WaitFor(Idle);
