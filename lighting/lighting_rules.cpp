@@ -152,13 +152,7 @@ bool LightingRules::SelectLightMode(int mode) {
     view.SetPainting(true);
     view.SetPreviewColour(false, 0);
     view.ShowApply(true);
-    std::vector<KeyLightData> lights;
-    deps_.store.LoadKeyLights(KEY_LIGHT_SET_ID, lights);
-    std::vector<KeyColour> keys;
-    keys.reserve(lights.size());
-    for (const KeyLightData& light : lights)
-      keys.push_back({light.key_code, static_cast<uint32_t>(light.key_rgb)});
-    view.SetKeyColours(keys);
+    view.SetKeyColours(StoredKeyColours());
     view.ShowCustomColour(true);
     view.SetCustomColour(colour);
     view.ShowPalette(true);
@@ -378,14 +372,18 @@ void LightingRules::SaveKeyColours() {
 
 // ---- worker routines ----
 
-ColourTable LightingRules::StoredColourTable() {
+std::vector<KeyColour> LightingRules::StoredKeyColours() {
   std::vector<KeyLightData> lights;
   deps_.store.LoadKeyLights(KEY_LIGHT_SET_ID, lights);
   std::vector<KeyColour> keys;
   keys.reserve(lights.size());
   for (const KeyLightData& light : lights)
     keys.push_back({light.key_code, static_cast<uint32_t>(light.key_rgb)});
-  return BuildColourTable(keys, Model().lightIndexByCode);
+  return keys;
+}
+
+ColourTable LightingRules::StoredColourTable() {
+  return BuildColourTable(StoredKeyColours(), Model().lightIndexByCode);
 }
 
 bool LightingRules::SendColours(const ReportSequence& reports, bool begin) {

@@ -187,6 +187,8 @@ class LightingRules {
   const KeyboardModel& Model() const;
   int DeviceType() const;
   std::optional<LightData> CurrentRow();
+  // The stored per-key colour set.
+  std::vector<KeyColour> StoredKeyColours();
   // Changes the current mode's row; false when it is missing.
   bool Store(const std::function<void(LightData&)>& change);
   void QueueIfIdle();

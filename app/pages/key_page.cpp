@@ -67,11 +67,6 @@ T* Add(MTabLayout& layout, T* control) {
   return control;
 }
 
-MRect Scaled(const KeyRect& rect, double scale) {
-  auto s = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
-  return MRect(s(rect.left), s(rect.top), s(rect.right), s(rect.bottom));
-}
-
 }  // namespace
 
 KeyPage::KeyPage(WorkerTaskQueue& queue) : queue_(queue) {}
@@ -250,41 +245,21 @@ void KeyPage::ApplyLanguage() {
 // ---- the keyboard picture ---------------------------------------------------------------------
 
 void KeyPage::ClearPicture() {
-  picture_image_.clear();
-  picture_width_ = picture_height_ = 0;
-  keys_.clear();
+  picture_.Clear();
   RebuildKeys();
 }
 
 void KeyPage::SetPicture(const KeyRect&, const std::wstring& image, int width, int height) {
-  picture_image_ = image;
-  picture_width_ = width;
-  picture_height_ = height;
+  picture_.Set(image, width, height);
   RebuildKeys();
 }
 
-void KeyPage::AddPictureKey(const LayoutKey& key) {
-  keys_.push_back(key);
-  if (keyboard_)
-    keyboard_->AddKeyItem(key.name, key.desc, static_cast<uint32_t>(key.code),
-                          Scaled(key.rect, scale_));
-}
+void KeyPage::AddPictureKey(const LayoutKey& key) { picture_.AddKey(key, keyboard_); }
 
 void KeyPage::RebuildKeys() {
   if (!keyboard_) return;
-  keyboard_->ClearItem();
-  const MRect area = keyboard_->GetRect();
   // The picture shrinks to the page's keyboard area; the keys shrink with it.
-  scale_ = 1.0;
-  if (picture_width_ > 0 && picture_height_ > 0 && area.Width() > 0 && area.Height() > 0)
-    scale_ = std::min({1.0, static_cast<double>(area.Width()) / picture_width_,
-                       static_cast<double>(area.Height()) / picture_height_});
-  if (!picture_image_.empty()) keyboard_->SetKeyboardImage(picture_image_);
-  keyboard_->SetWidthAndHeight(static_cast<int>(picture_width_ * scale_ + 0.5),
-                               static_cast<int>(picture_height_ * scale_ + 0.5));
-  for (const LayoutKey& key : keys_)
-    keyboard_->AddKeyItem(key.name, key.desc, static_cast<uint32_t>(key.code),
-                          Scaled(key.rect, scale_));
+  picture_.Rebuild(*keyboard_);
   if (rules_ && list_ && list_->GetItemCount() > 0) rules_->ShowProfileAssignments();
 }
 

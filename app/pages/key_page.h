@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/pages/page.h"
+#include "app/pages/page_picture.h"
 #include "device/keyboard_model.h"
 #include "keys/keys_view.h"
 #include "tessel/core/native_messages.h"
@@ -118,9 +119,5 @@ class KeyPage final : public Page, public KeysView {
   int layer_ = 0;
 
   // The picture as the description files gave it, placed in the page's keyboard area.
-  std::wstring picture_image_;
-  int picture_width_ = 0;
-  int picture_height_ = 0;
-  std::vector<LayoutKey> keys_;
-  double scale_ = 1.0;
+  PagePicture picture_;
 };

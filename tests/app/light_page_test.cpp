@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "light_picture_forwarder.h"
+
 #include <set>
 
 #include "app/lighting_tasks.h"
@@ -31,18 +33,6 @@
 
 namespace {
 
-struct PictureForwarder : ModelLoadObserver {
-  explicit PictureForwarder(LightPage& p) : page(p) {}
-  void ClearKeyboardPicture(int) override { page.ClearPicture(); }
-  void SetKeyboardPicture(int which, const KeyRect&, const std::wstring& image, int width,
-                          int height) override {
-    if (which == kPageLighting) page.SetPicture(image, width, height);
-  }
-  void AddPictureKey(int which, const LayoutKey& key) override {
-    if (which == kPageLighting) page.AddPictureKey(key);
-  }
-  LightPage& page;
-};
 
 class LightPageTest : public test_support::ProgramFolderWindowTest, protected SettingsHome {
  protected:
@@ -63,7 +53,7 @@ class LightPageTest : public test_support::ProgramFolderWindowTest, protected Se
     RegisterLightingTasks(rules_, rig_.tasks);
     page_.SetRules(&rules_);
     ASSERT_TRUE(host_.Open(page_));
-    PictureForwarder forwarder{page_};
+    LightPictureForwarder forwarder{page_};
     DescriptionLoader(model_, L"" VANTOR_PROGRAM_DIR, &forwarder).LoadDeviceList(deviceType);
     ASSERT_EQ(model_.device_type, deviceType);
     page_.SetSliderMaxima(model_.brightnessMax, model_.speedMax);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "light_picture_forwarder.h"
+
 #include <atomic>
 #include <thread>
 
@@ -142,17 +144,6 @@ class LiveLightingTest : public test_support::ProgramFolderWindowTest, protected
   PageHost host_{52};
 };
 
-struct PictureForwarder : ModelLoadObserver {
-  explicit PictureForwarder(LightPage& p) : page(p) {}
-  void SetKeyboardPicture(int which, const KeyRect&, const std::wstring& image, int width,
-                          int height) override {
-    if (which == kPageLighting) page.SetPicture(image, width, height);
-  }
-  void AddPictureKey(int which, const LayoutKey& key) override {
-    if (which == kPageLighting) page.AddPictureKey(key);
-  }
-  LightPage& page;
-};
 
 }  // namespace
 
@@ -165,7 +156,7 @@ TEST_F(LiveLightingTest, TheWorkerStreamsThePicturesColoursWhileTheUiThreadPaint
   RegisterLiveLighting(rules_, rig_.worker);
   page_.SetRules(&rules_);
   ASSERT_TRUE(host_.Open(page_));
-  PictureForwarder forwarder{page_};
+  LightPictureForwarder forwarder{page_};
   DescriptionLoader(model_, L"" VANTOR_PROGRAM_DIR, &forwarder).LoadDeviceList(301);
   rules_.RefreshLightModes();
   int screenMode = 0;

@@ -149,18 +149,8 @@ struct KeysRig {
   }
 
   // Output and feature reports the host sent, in order.
-  std::vector<std::vector<uint8_t>> Sent() {
-    std::vector<std::vector<uint8_t>> sent;
-    for (const SimJournalEntry& entry : sim.bus->Journal().Entries())
-      if (entry.accepted &&
-          (entry.kind == SimReportKind::Output || entry.kind == SimReportKind::FeatureSet))
-        sent.push_back(entry.bytes);
-    return sent;
-  }
-  void ClearJournal() {
-    sim.bus->Journal().Clear();
-    sim.clock.ClearPauses();
-  }
+  std::vector<std::vector<uint8_t>> Sent() { return sim.SentReports(); }
+  void ClearJournal() { sim.ClearJournal(); }
 
   TempFolder folder;
   KeyboardModel model;

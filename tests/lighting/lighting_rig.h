@@ -164,18 +164,8 @@ struct LightingRig {
   SimLighting Keyboard() { return device->Keyboard()->State().lighting; }
   SimKeyboardState State() { return device->Keyboard()->State(); }
 
-  std::vector<std::vector<uint8_t>> Sent() {
-    std::vector<std::vector<uint8_t>> sent;
-    for (const SimJournalEntry& entry : sim.bus->Journal().Entries())
-      if (entry.accepted &&
-          (entry.kind == SimReportKind::Output || entry.kind == SimReportKind::FeatureSet))
-        sent.push_back(entry.bytes);
-    return sent;
-  }
-  void ClearJournal() {
-    sim.bus->Journal().Clear();
-    sim.clock.ClearPauses();
-  }
+  std::vector<std::vector<uint8_t>> Sent() { return sim.SentReports(); }
+  void ClearJournal() { sim.ClearJournal(); }
 
   TempFolder folder;
   KeyboardModel model;

@@ -51,4 +51,19 @@ struct SimRig {
   std::vector<SimJournalEntry> Outputs() const {
     return bus->Journal().OfKind(SimReportKind::Output, true);
   }
+
+  // Output and feature reports the host sent and the device took, in order.
+  std::vector<std::vector<uint8_t>> SentReports() const {
+    std::vector<std::vector<uint8_t>> sent;
+    for (const SimJournalEntry& entry : bus->Journal().Entries())
+      if (entry.accepted &&
+          (entry.kind == SimReportKind::Output || entry.kind == SimReportKind::FeatureSet))
+        sent.push_back(entry.bytes);
+    return sent;
+  }
+  // Forgets the reports and the pauses so far.
+  void ClearJournal() {
+    bus->Journal().Clear();
+    clock.ClearPauses();
+  }
 };
