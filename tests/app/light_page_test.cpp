@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "light_picture_forwarder.h"
+#include "light_page_fixture.h"
 
 #include <set>
 
@@ -34,14 +34,8 @@
 namespace {
 
 
-class LightPageTest : public test_support::ProgramFolderWindowTest, protected SettingsHome {
+class LightPageTest : public LightPageFixture {
  protected:
-  void TearDown() override {
-    backend->SetIdleHook(nullptr);
-    host_.DestroyWindow();
-    ProgramFolderWindowTest::TearDown();
-  }
-
   // The shipped model of the family, its keyboard plugged and found, the page open on it.
   void Start(int deviceType) {
     rig_.monitor.SetDeviceType(deviceType);
@@ -118,15 +112,7 @@ class LightPageTest : public test_support::ProgramFolderWindowTest, protected Se
     EXPECT_TRUE(backend->SaveFrame(host_.GetSafeHwnd(), test_support::ArtefactPath(name)));
   }
 
-  WorkerRig rig_;
   std::shared_ptr<SimulatedDevice> device_;
-  KeyboardModel model_;
-  LightPage page_{rig_.queue};
-  LightingRules rules_{LightingDeps{store, rig_.hid, page_,
-                                    [this]() -> const KeyboardModel& { return model_; },
-                                    [](int id) { return LoadText(kDialogTexts, id); },
-                                    &rig_.clock}};
-  PageHost host_{52};
 };
 
 class LightPageFamilyTest : public LightPageTest, public ::testing::WithParamInterface<int> {};

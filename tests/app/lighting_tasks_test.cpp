@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "light_picture_forwarder.h"
+#include "light_page_fixture.h"
 
 #include <atomic>
 #include <thread>
@@ -128,21 +128,7 @@ class HundredKeys : public LiveColourSource {
   std::vector<int> codes_;
 };
 
-class LiveLightingTest : public test_support::ProgramFolderWindowTest, protected SettingsHome {
- protected:
-  void TearDown() override {
-    host_.DestroyWindow();
-    ProgramFolderWindowTest::TearDown();
-  }
-  WorkerRig rig_;
-  KeyboardModel model_;
-  LightPage page_{rig_.queue};
-  LightingRules rules_{LightingDeps{store, rig_.hid, page_,
-                                    [this]() -> const KeyboardModel& { return model_; },
-                                    [](int id) { return LoadText(kDialogTexts, id); },
-                                    &rig_.clock}};
-  PageHost host_{52};
-};
+using LiveLightingTest = LightPageFixture;
 
 
 }  // namespace
