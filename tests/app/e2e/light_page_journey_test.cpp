@@ -18,7 +18,9 @@ using e2e::Description;
 using e2e::RunningProgram;
 using e2e::Shown;
 
+constexpr int kKeysTab = 1;
 constexpr int kLightingTab = 3;
+constexpr int kKeysAddProfileButton = 60;
 
 // What "sim light" says.
 struct HeldLight {
@@ -100,13 +102,15 @@ class LightPageSdl : public ::testing::TestWithParam<Model> {
     }
     return held;
   }
-  // The stored row of the active mode of profile 1.
-  LightData ActiveRow() {
+  // The stored row of the active mode of the profile, and how many rows it has.
+  LightData ActiveRow(int profile = 1, int* rows = nullptr) {
     LightData row;
     DataStore& store = DataStore::Instance();
     store.SetDatabaseFolder(DatabaseFolder::kSimulated);
-    if (store.OpenForModel(WideFromUtf8(root_ / "data/Vantor Files/"), GetParam().name))
-      store.GetLight(1, store.GetActiveLightMode(1), row);
+    if (store.OpenForModel(WideFromUtf8(root_ / "data/Vantor Files/"), GetParam().name)) {
+      store.GetLight(profile, store.GetActiveLightMode(profile), row);
+      if (rows) *rows = store.CountLights(profile);
+    }
     store.Close();
     return row;
   }
@@ -220,6 +224,24 @@ TEST_P(LightPageSdl, ANewUserTriesEveryModeDragsTypesAndPaints) {
     d = program_.WaitFor(Idle);
     EXPECT_TRUE(program_.Snap(Shot("03_painted")));
   }
+
+  // A profile added on the key page has its own lighting when the lighting tab opens again.
+  ASSERT_TRUE(RunningProgram::Click(d, *d.Find("tab", kKeysTab)));
+  d = program_.WaitFor([](const Description& now) {
+    return Idle(now) && now.Has("control", kKeysAddProfileButton);
+  });
+  ASSERT_TRUE(RunningProgram::Click(d, *d.Find("control", kKeysAddProfileButton)));
+  d = program_.WaitFor([](const Description& now) { return Idle(now) && Rows(now).size() == 4; });
+  ASSERT_TRUE(RunningProgram::Click(d, *d.Find("tab", kLightingTab)));
+  d = program_.WaitFor(LightingShown);
+  ASSERT_EQ(Rows(d).size(), modes);
+  d = Choose(d, 1);
+  int rows = 0;
+  const LightData fresh = ActiveRow(4, &rows);
+  EXPECT_EQ(rows, static_cast<int>(modes));
+  EXPECT_EQ(fresh.mode, 2);
+  EXPECT_EQ(fresh.colorful, 1);
+  EXPECT_EQ(WaitHeld([](const HeldLight& h) { return h.mode == 2; }).mode, 2);
 
   EXPECT_EQ(program_.Command("exit"), "ok\n");
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
