@@ -133,8 +133,8 @@ void BM_PaletteDrag(benchmark::State& state) {
   TempStore temp;
   QueueingView view(&queue);
   LightingRules rules(LightingDeps{temp.store, hid, view,
-                                   [&model]() -> const KeyboardModel& { return model; },
-                                   nullptr, &SteadyClock::Instance()});
+                                   [&model]() -> const KeyboardModel& { return model; }, nullptr,
+                                   &SteadyClock::Instance()});
   RegisterLightingTasks(rules, tasks);
   KeyboardWorker worker(queue, tasks, monitor, connection);
   queue.Append(TASK_STARTUP);
@@ -193,8 +193,8 @@ void BM_LiveFrame(benchmark::State& state) {
   TempStore temp;
   QueueingView view(nullptr);
   LightingRules rules(LightingDeps{temp.store, hid, view,
-                                   [&model]() -> const KeyboardModel& { return model; },
-                                   nullptr, &SteadyClock::Instance()});
+                                   [&model]() -> const KeyboardModel& { return model; }, nullptr,
+                                   &SteadyClock::Instance()});
   std::vector<KeyColour> keys;
   for (const LayoutKey& key : model.keys)
     keys.push_back({key.code, static_cast<uint32_t>(key.code * 0x010305) & 0xFFFFFF});
@@ -212,8 +212,8 @@ void BM_SelectLightMode(benchmark::State& state) {
   TempStore temp;
   QueueingView view(nullptr);
   LightingRules rules(LightingDeps{temp.store, hid, view,
-                                   [&model]() -> const KeyboardModel& { return model; },
-                                   nullptr, &SteadyClock::Instance()});
+                                   [&model]() -> const KeyboardModel& { return model; }, nullptr,
+                                   &SteadyClock::Instance()});
   rules.RefreshLightModes();
   const int modes[] = {ModeWith(model, LIGHT_CAP_PALETTE | LIGHT_CAP_COLOURS),
                        ModeWith(model, LIGHT_CAP_GRADIENTS), ModeWith(model, LIGHT_CAP_SPEED)};

@@ -42,8 +42,7 @@ int DirectionValue(int deviceType, DirectionButton button);
 DirectionShown DirectionButtons(int caps, int direction);
 
 // The row a new profile gets for a mode.
-LightData DefaultLightRow(const KeyboardModel& model, const LightModeDescriptor& mode,
-                          int profile);
+LightData DefaultLightRow(const KeyboardModel& model, const LightModeDescriptor& mode, int profile);
 
 // The colour table of the keys: each colour at its key's light index. An empty map puts
 // every key at index 0; a key missing from a non-empty map, or at an index of 200 or more,

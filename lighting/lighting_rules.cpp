@@ -41,7 +41,9 @@ bool CarriesBeginColours(const ReportSequence& reports) {
   return false;
 }
 
-int NameId(const std::wstring& name) { return static_cast<int>(std::wcstol(name.c_str(), nullptr, 10)); }
+int NameId(const std::wstring& name) {
+  return static_cast<int>(std::wcstol(name.c_str(), nullptr, 10));
+}
 
 }  // namespace
 
@@ -197,8 +199,8 @@ bool LightingRules::OnControl(unsigned id, unsigned event, int64_t value) {
     case kLightUp:
     case kLightDown: {
       static constexpr DirectionButton kButtons[] = {DirectionButton::kLeft,
-                                                     DirectionButton::kRight,
-                                                     DirectionButton::kUp, DirectionButton::kDown};
+                                                     DirectionButton::kRight, DirectionButton::kUp,
+                                                     DirectionButton::kDown};
       if (click) OnDirection(kButtons[id - kLightLeft]);
       return true;
     }
@@ -222,11 +224,13 @@ bool LightingRules::OnControl(unsigned id, unsigned event, int64_t value) {
     return true;
   }
   if (id >= kLightChannelSliderFirst && id < kLightChannelSliderFirst + 3) {
-    if (click) OnChannelSlider(static_cast<int>(id - kLightChannelSliderFirst), static_cast<int>(value));
+    if (click)
+      OnChannelSlider(static_cast<int>(id - kLightChannelSliderFirst), static_cast<int>(value));
     return true;
   }
   if (id >= kLightChannelEditFirst && id < kLightChannelEditFirst + 3) {
-    if (event == kLightEventEditDone) OnChannelEdited(static_cast<int>(id - kLightChannelEditFirst));
+    if (event == kLightEventEditDone)
+      OnChannelEdited(static_cast<int>(id - kLightChannelEditFirst));
     return true;
   }
   if (id >= kLightDefaultColourFirst && id <= kLightDefaultColourLast) {

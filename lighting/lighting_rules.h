@@ -54,7 +54,7 @@ enum LightControl : unsigned {
   kLightPaletteLabel = 109,
   kLightPaletteArea = 110,
   kLightPalette = 111,
-  kLightChannelLabelFirst = 112,  // 112-114
+  kLightChannelLabelFirst = 112,   // 112-114
   kLightChannelSliderFirst = 115,  // 115-117 red, green, blue
   kLightChannelEditFirst = 118,    // 118-120
   kLightDefaultColourFirst = 121,  // 121-128

@@ -17,19 +17,19 @@
 #include "app/keyboard_worker.h"
 #include "app/keys_tasks.h"
 #include "app/lighting_tasks.h"
-#include "app/task_codes.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/desktop_tray.h"
 #include "app/main_window/keyboard_dlg.h"
 #include "app/main_window_tabs.h"
 #include "app/model_database.h"
 #include "app/model_switch.h"
-#include "app/pages/simulated_keyboard_choice.h"
-#include "app/simulated_keyboard_offer.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
 #include "app/pages/settings_page.h"
+#include "app/pages/simulated_keyboard_choice.h"
 #include "app/settings/website.h"
+#include "app/simulated_keyboard_offer.h"
+#include "app/task_codes.h"
 #include "app/task_table.h"
 #include "app/ui_thread_keys_view.h"
 #include "app/ui_thread_views.h"
@@ -416,10 +416,9 @@ std::function<void()> Session::LightingReload() {
 void Session::MakeLightingRules() {
   auto page = std::make_unique<LightPage>(queue_);
   LightPage* lightPage = page.get();
-  lighting_ = std::make_unique<LightingRules>(
-      LightingDeps{DataStore::Instance(), hid_, *lightPage,
-                   [this]() -> const KeyboardModel& { return model_; },
-                   [](int id) { return LoadText(kDialogTexts, id); }, &SteadyClock::Instance()});
+  lighting_ = std::make_unique<LightingRules>(LightingDeps{
+      DataStore::Instance(), hid_, *lightPage, [this]() -> const KeyboardModel& { return model_; },
+      [](int id) { return LoadText(kDialogTexts, id); }, &SteadyClock::Instance()});
   RegisterLightingTasks(*lighting_, tasks_);
   lighting_->SetLivePicture(&lightPage->Live());
   RegisterLiveLighting(*lighting_, *worker_);
@@ -582,8 +581,7 @@ int Session::Run() {
   dlg_ = std::make_unique<KeyboardDlg>(Services());
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
   monitor_ = std::make_unique<DeviceMonitor>(
-      hid_, *views_,
-      [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
+      hid_, *views_, [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
         // An automatic switch to another connected model is the switch's own.
         if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
       });

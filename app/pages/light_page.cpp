@@ -36,8 +36,8 @@ constexpr const wchar_t* kPresetGroup = L"IDC_LIGHT_STC_COLORS";
 constexpr const wchar_t* kGradientGroup = L"IDC_LIGHT_STC_GradientCOLORS";
 constexpr const wchar_t* kCustomGroup = L"IDC_CUSTOMLIGHT_STC_LIGHTCOLOR";
 constexpr const wchar_t* kDefaultGroup = L"IDC_LIGHT_STC_DEFAULTCOLOR";
-constexpr const wchar_t* kDirectionImages[] = {L"btn_direction_left.png", L"btn_direction_right.png",
-                                               L"btn_direction_top.png",
+constexpr const wchar_t* kDirectionImages[] = {L"btn_direction_left.png",
+                                               L"btn_direction_right.png", L"btn_direction_top.png",
                                                L"btn_direction_bottom.png"};
 constexpr const wchar_t* kChannelNames[] = {L"R", L"G", L"B"};
 // The music settings of the other pages' share: the short set and the long set.
@@ -226,8 +226,7 @@ void LightPage::Layout(const MRect& area) {
     Place(channel_sliders_[c], 925, y - 4, 1135, y + 32);
     Place(channel_edits_[c], 1145, y, 1205, y + 28);
   }
-  for (int i = 0; i < 8; ++i)
-    Place(defaults_[i], 900 + 34 * i, top + 240, 924 + 34 * i, top + 264);
+  for (int i = 0; i < 8; ++i) Place(defaults_[i], 900 + 34 * i, top + 240, 924 + 34 * i, top + 264);
   RebuildKeys();
 }
 
@@ -344,7 +343,8 @@ void LightPage::SetBrush(uint32_t colour) {
 }
 void LightPage::SetKeyColours(const std::vector<KeyColour>& keys) {
   if (!keyboard_) return;
-  for (const KeyColour& key : keys) keyboard_->SetKeyColor(static_cast<uint32_t>(key.keyCode), key.colour);
+  for (const KeyColour& key : keys)
+    keyboard_->SetKeyColor(static_cast<uint32_t>(key.keyCode), key.colour);
 }
 std::vector<KeyColour> LightPage::KeyColours() const { return live_->KeyColours(); }
 
@@ -363,7 +363,8 @@ void LightPage::ShowSpeed(bool shown, int position) {
 void LightPage::ShowDirection(const DirectionShown& direction) {
   Show(kLightDirectionLabel, direction.label);
   for (int i = 0; i < 4; ++i) Show(kLightLeft + i, i < 2 ? direction.leftRight : direction.upDown);
-  const int checked = static_cast<int>(direction.checked) - static_cast<int>(DirectionButton::kLeft);
+  const int checked =
+      static_cast<int>(direction.checked) - static_cast<int>(DirectionButton::kLeft);
   if (checked < 0 || checked > 3) return;
   directions_[checked]->SetControlCheck(1);
   directions_[checked ^ 1]->SetControlCheck(0);

@@ -38,9 +38,8 @@ class LightPageFixture : public test_support::ProgramFolderWindowTest, protected
   WorkerRig rig_;
   KeyboardModel model_;
   LightPage page_{rig_.queue};
-  LightingRules rules_{LightingDeps{store, rig_.hid, page_,
-                                    [this]() -> const KeyboardModel& { return model_; },
-                                    [](int id) { return LoadText(kDialogTexts, id); },
-                                    &rig_.clock}};
+  LightingRules rules_{
+      LightingDeps{store, rig_.hid, page_, [this]() -> const KeyboardModel& { return model_; },
+                   [](int id) { return LoadText(kDialogTexts, id); }, &rig_.clock}};
   PageHost host_{52};
 };

@@ -33,7 +33,6 @@
 
 namespace {
 
-
 class LightPageTest : public LightPageFixture {
  protected:
   // The shipped model of the family, its keyboard plugged and found, the page open on it.
@@ -285,8 +284,8 @@ TEST_F(LightPageTest, PaintedKeysAreSavedSentAndAppliedAndLookRight) {
     for (KEY_INFO* k : keyboard.GetKeyItems())
       if (k->key_value == static_cast<uint32_t>(code)) key = k;
     ASSERT_NE(key, nullptr) << code;
-    const MRect r = keyboard.GetRealRect(key->rect).Offset(keyboard.GetRect().left,
-                                                           keyboard.GetRect().top);
+    const MRect r =
+        keyboard.GetRealRect(key->rect).Offset(keyboard.GetRect().left, keyboard.GetRect().top);
     backend->Click(host_.GetSafeHwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     Pump();
     EXPECT_EQ(keyboard.GetKeyColor(static_cast<uint32_t>(code)), 0x00FF00u);

@@ -61,7 +61,8 @@ TEST(LightingTasks, RunUnderTheWorkersCodesAndReloadOnTheUiThread) {
   ManualPoster poster;
   bool offered = false;
   int profile = 3;
-  auto reload = LightingPageReload(*rig.rules, poster, [&] { return offered; }, [&] { return profile; });
+  auto reload = LightingPageReload(
+      *rig.rules, poster, [&] { return offered; }, [&] { return profile; });
   reload();
   ASSERT_EQ(poster.posted.size(), 1u);
   poster.RunPosted();
@@ -82,7 +83,8 @@ TEST(LightingTasks, RunUnderTheWorkersCodesAndReloadOnTheUiThread) {
 TEST(LightingTasks, QueueingWaitsForNoSecondSendOfTheSameKind) {
   WorkerTaskQueue queue;
   EXPECT_TRUE(QueueLightTask(queue, LightTask::kSendLight, false, nullptr));
-  for (int i = 0; i < 50; ++i) EXPECT_FALSE(QueueLightTask(queue, LightTask::kSendLight, false, nullptr));
+  for (int i = 0; i < 50; ++i)
+    EXPECT_FALSE(QueueLightTask(queue, LightTask::kSendLight, false, nullptr));
   EXPECT_TRUE(QueueLightTask(queue, LightTask::kSendKeyColours, false, nullptr));
   EXPECT_EQ(queue.Size(), 2u);
   // A send that is running does not count: the change after its start needs one more.
@@ -120,7 +122,8 @@ class HundredKeys : public LiveColourSource {
   void DrawLiveColours(LivePicture& picture) override {
     const uint32_t step = static_cast<uint32_t>(++frames);
     for (size_t i = 0; i < codes_.size(); ++i)
-      picture.SetKeyColour(codes_[i], (static_cast<uint32_t>(i) * 0x030507 + step * 0x010101) & 0xFFFFFF);
+      picture.SetKeyColour(codes_[i],
+                           (static_cast<uint32_t>(i) * 0x030507 + step * 0x010101) & 0xFFFFFF);
   }
   std::atomic<int> frames{0};
 
@@ -129,7 +132,6 @@ class HundredKeys : public LiveColourSource {
 };
 
 using LiveLightingTest = LightPageFixture;
-
 
 }  // namespace
 

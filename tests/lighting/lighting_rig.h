@@ -98,12 +98,12 @@ class RecordingLightView : public LightView {
 };
 
 // Modes of the test model: (mode, caps). Mode 24 is the framed per-key mode (byte 0x17).
-inline constexpr int kEffectCaps = LIGHT_CAP_BRIGHTNESS | LIGHT_CAP_SPEED | LIGHT_CAP_DIR_LR |
-                                   LIGHT_CAP_COLOURS;
+inline constexpr int kEffectCaps =
+    LIGHT_CAP_BRIGHTNESS | LIGHT_CAP_SPEED | LIGHT_CAP_DIR_LR | LIGHT_CAP_COLOURS;
 inline constexpr int kBothDirections = LIGHT_CAP_DIR_LR | LIGHT_CAP_DIR_UD | LIGHT_CAP_SPEED;
 inline constexpr int kUpDownCaps = LIGHT_CAP_DIR_UD | LIGHT_CAP_GRADIENTS;
-inline constexpr int kColourCaps = LIGHT_CAP_BRIGHTNESS | LIGHT_CAP_PALETTE |
-                                   LIGHT_CAP_CUSTOM_COLOUR;
+inline constexpr int kColourCaps =
+    LIGHT_CAP_BRIGHTNESS | LIGHT_CAP_PALETTE | LIGHT_CAP_CUSTOM_COLOUR;
 inline constexpr int kPerKeyCaps = LIGHT_CAP_BRIGHTNESS | LIGHT_CAP_PALETTE | LIGHT_CAP_PER_KEY;
 
 inline KeyboardModel LightModel(int deviceType) {
@@ -117,8 +117,11 @@ inline KeyboardModel LightModel(int deviceType) {
   model.defaultSpeed = 3;
   model.brightnessMax = 5;
   model.speedMax = 5;
-  const std::pair<int, int> modes[] = {
-      {1, kEffectCaps}, {2, kColourCaps}, {3, kBothDirections}, {4, kUpDownCaps}, {24, kPerKeyCaps}};
+  const std::pair<int, int> modes[] = {{1, kEffectCaps},
+                                       {2, kColourCaps},
+                                       {3, kBothDirections},
+                                       {4, kUpDownCaps},
+                                       {24, kPerKeyCaps}};
   int name = 800;
   for (const auto& [mode, caps] : modes)
     model.lightModes.push_back({std::to_wstring(name++), mode, caps});
@@ -132,12 +135,12 @@ struct LightingRig {
       : model(LightModel(deviceType)) {
     std::filesystem::create_directories(folder / "db");
     EXPECT_TRUE(store.OpenForModel(WideFolder(), L"L"));
-    device = sim.bus->PlugNew(deviceType, connection == kModeCable ? SimConnection::Cable
-                                                                   : SimConnection::Receiver);
+    device = sim.bus->PlugNew(
+        deviceType, connection == kModeCable ? SimConnection::Cable : SimConnection::Receiver);
     sim.List(device, deviceType, connection);
-    rules = std::make_unique<LightingRules>(LightingDeps{
-        store, sim.hid, view, [this]() -> const KeyboardModel& { return model; }, LightTestText,
-        &sim.clock});
+    rules = std::make_unique<LightingRules>(
+        LightingDeps{store, sim.hid, view, [this]() -> const KeyboardModel& { return model; },
+                     LightTestText, &sim.clock});
     rules->RegisterTasks(
         [this](LightTask task, std::function<void()> routine) { routines[task] = routine; });
   }

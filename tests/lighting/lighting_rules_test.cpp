@@ -160,7 +160,7 @@ TEST(LightingRules, APaletteDragQueuesOneSendAndEndsAtTheLastColour) {
   LightingRig rig(101);
   rig.rules->RefreshLightModes();
   rig.rules->OnModeClicked(2);
-  rig.RunTasks();  // selects the mode
+  rig.RunTasks();                                              // selects the mode
   rig.rules->OnControl(kLightColourful, kLightEventClick, 0);  // still checked: no change
   for (int move = 0; move < 120; ++move)
     rig.rules->OnControl(kLightPalette, kLightEventPalette, 0x102030 + move);
@@ -199,11 +199,10 @@ TEST(LightingRules, DirectionsStoreTheFamilysValuesAndQueueASend) {
     EXPECT_EQ(rig.Row(c.mode).direction, c.stored) << c.deviceType << " " << c.id;
     EXPECT_EQ(rig.view.queued, std::vector<LightTask>{LightTask::kSendLight});
     rig.rules->SelectLightMode(c.mode);
-    EXPECT_EQ(rig.view.direction.checked,
-              c.id == kLightLeft    ? DirectionButton::kLeft
-              : c.id == kLightRight ? DirectionButton::kRight
-              : c.id == kLightUp    ? DirectionButton::kUp
-                                    : DirectionButton::kDown);
+    EXPECT_EQ(rig.view.direction.checked, c.id == kLightLeft    ? DirectionButton::kLeft
+                                          : c.id == kLightRight ? DirectionButton::kRight
+                                          : c.id == kLightUp    ? DirectionButton::kUp
+                                                                : DirectionButton::kDown);
   }
 }
 
@@ -334,8 +333,8 @@ TEST(LightingRules, FramedPerKeyModeSendsCustomLightThenTheStoredColoursBeginnin
   rig.RunTasks();
   std::vector<uint8_t> commands;
   for (const auto& wire : rig.Sent()) commands.push_back(FrameCommandOf(wire));
-  const std::vector<uint8_t> expected = {FR_SET_LIGHT, FR_CUSTOM_LIGHT, FR_BEGIN_COLOURS,
-                                         0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB};
+  const std::vector<uint8_t> expected = {
+      FR_SET_LIGHT, FR_CUSTOM_LIGHT, FR_BEGIN_COLOURS, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB};
   EXPECT_EQ(commands, expected);
   EXPECT_EQ(rig.Sent()[0][6], 0x17);
   const std::vector<int> pauses = rig.sim.clock.Pauses();
