@@ -281,6 +281,7 @@ MainWindowServices Session::Services() {
   };
   s.answers_changed = [this] {
     if (views_) views_->RefreshAnswers();
+    if (worker_) worker_->WakeIdle();  // shown again: the idle cycle polls at once
   };
   return s;
 }
@@ -457,6 +458,12 @@ std::string Session::TestCommand(const std::string& line) {
     });
     if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
     return text.get();
+  }
+  if (line == "close button") {  // as a click on the frame's close button
+    WindowSystem::Get().PostTask([this] {
+      if (dlg_ && !closing_) dlg_->OnCloseButton();
+    });
+    return "ok\n";
   }
   if (line == "sim keys") {
     if (!device_ || !device_->Keyboard() || !keys_) return "no simulated keyboard\n";
