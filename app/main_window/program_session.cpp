@@ -14,6 +14,7 @@
 #include "app/dialogs/dialog_support.h"
 #include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
+#include "app/keyboard_resync.h"
 #include "app/keyboard_worker.h"
 #include "app/keys_tasks.h"
 #include "app/main_window/describe_window.h"
@@ -233,6 +234,7 @@ class Session {
   WindowSystemPoster poster_;
   WorkerTaskQueue queue_;
   TaskTable tasks_;
+  KeyboardResync resync_{queue_};
   std::unique_ptr<TrayIcon> tray_ = MakeDesktopTray();
   TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
@@ -348,6 +350,7 @@ void Session::MakeKeysRules() {
       },
       [&store](int profile) { InitDefaultKeyLights(store, profile); }});
   RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
+  resync_.AddLossHandler([this] { keys_->NoteKeyboardLost(); });
   keyPage->SetRules(keys_.get());
   dlg_->SetPage(kTabKeys, std::move(page));
   dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
@@ -413,6 +416,9 @@ void Session::StartHotplug() {
 
 void Session::PlugEmulated() {
   const EmulateRequest& request = *options_.emulate;
+  // A simulated keyboard starts every run with nothing stored: its first connection gets
+  // what the database holds, as a real keyboard that lost its settings does.
+  resync_.NoteLost();
   bus_ = std::make_shared<SimulatedBus>();
   hid_.SetBackend(std::make_shared<EmulatorBackend>(bus_));
   // The identity config.xml gives the model's mode, so that discovery finds it as it would
@@ -481,6 +487,11 @@ std::string Session::TestCommand(const std::string& line) {
   }
   // The keyboard plugged in again with its interfaces refused to this user (deny) or opened
   // again (allow), as without and with the udev rules.
+  if (line == "sim forgets-on-unplug") {
+    if (!device_) return "no simulated keyboard\n";
+    device_->SetForgetsOnUnplug(true);
+    return "ok\n";
+  }
   if (line == "sim deny-open" || line == "sim allow-open") {
     if (!bus_ || !device_) return "no simulated keyboard\n";
     bus_->Unplug(device_);
@@ -504,7 +515,7 @@ int Session::Run() {
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
   monitor_ = std::make_unique<DeviceMonitor>(
       hid_, *views_,
-      [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
+      [this, queueSink = QueueFollowUpTasks(queue_, &resync_)](MonitorFollowUp followUp) {
         // An automatic switch to another connected model is the switch's own.
         if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
       });
@@ -519,6 +530,7 @@ int Session::Run() {
                });
       });
   switch_->RegisterTask(tasks_);
+  resync_.RegisterTask(tasks_);
   MakeUpdates();
   if (!options_.emulate) {
     offer_ = std::make_unique<SimulatedKeyboardOffer>(
