@@ -60,18 +60,20 @@ TEST(BenchTable, EveryBenchmarkGetsItsGoalMedianAndBaselineRatio) {
                 "BM_Paint*        <4ms                   BM_Floor*\n"
                 "BM_Floor*        -                      -\n"
                 "BM_Slow          <1ms                   -\n"
+                "BM_Worker        cpu<5ms                -\n"
                 "BM_Download      <=1.2x                 BM_Curl\n"
                 "BM_Idle          cpu_pct<1,wakeups<=1   -\n"
                 "BM_Broken        <1s                    -\n");
-  WriteTextFile(dir / "a.json",
-                Results({Aggregate("BM_Paint/repeats:3", "mean", 9.0, "ms"),
-                         Aggregate("BM_Paint/repeats:3", "median", 3.0, "ms"),
-                         Entry("BM_Floor/repeats:3", "iteration", 1000, "us"),
-                         Entry("BM_Floor/repeats:3", "iteration", 1500, "us"),
-                         Entry("BM_Floor/repeats:3", "iteration", 9000, "us"),
-                         Entry("BM_Slow", "iteration", 2.5, "ms"),
-                         Entry("BM_Broken", "iteration", 0, "ms",
-                               ", \"error_occurred\": true, \"error_message\": \"no DISPLAY\"")}));
+  WriteTextFile(
+      dir / "a.json",
+      Results({Aggregate("BM_Paint/repeats:3", "mean", 9.0, "ms"),
+               Aggregate("BM_Paint/repeats:3", "median", 3.0, "ms"),
+               Entry("BM_Floor/repeats:3", "iteration", 1000, "us"),
+               Entry("BM_Floor/repeats:3", "iteration", 1500, "us"),
+               Entry("BM_Floor/repeats:3", "iteration", 9000, "us"),
+               Entry("BM_Slow", "iteration", 2.5, "ms"), Entry("BM_Worker", "iteration", 5.8, "ms"),
+               Entry("BM_Broken", "iteration", 0, "ms",
+                     ", \"error_occurred\": true, \"error_message\": \"no DISPLAY\"")}));
   WriteTextFile(
       dir / "b.json",
       Results({Entry("BM_Download", "iteration", 1300, "ms"),
@@ -91,6 +93,8 @@ TEST(BenchTable, EveryBenchmarkGetsItsGoalMedianAndBaselineRatio) {
        {"BM_Paint/repeats:3", "<4ms", "3 ms", "2.00x BM_Floor/repeats:3", "met"}},
       {"BM_Floor/repeats:3", {"BM_Floor/repeats:3", "-", "1.5 ms", "-", "-"}},
       {"BM_Slow", {"BM_Slow", "<1ms", "2.5 ms", "-", "MISSED"}},
+      // The CPU time (1 ms in every entry here), not the 5.8 ms of wall time.
+      {"BM_Worker", {"BM_Worker", "cpu<5ms", "1 ms cpu", "-", "met"}},
       {"BM_Download", {"BM_Download", "<=1.2x", "1.3 s", "1.30x BM_Curl", "MISSED"}},
       {"BM_Curl", {"BM_Curl", "-", "1 s", "-", "-"}},
       {"BM_Idle", {"BM_Idle", "cpu_pct<1,wakeups<=1", "0.4 cpu_pct, 2 wakeups", "-", "MISSED"}},
