@@ -13,8 +13,12 @@
 namespace {
 
 TEST(TestNames, EveryTestIsNamedInWordsOfLettersDigitsAndUnderscores) {
+  // Listed from a folder of its own: `ctest -N` rewrites Testing/Temporary/LastTest.log of the
+  // folder it lists, and the build tree's is the one of the run this test is part of.
   TempFolder dir;
-  const auto listed = script_test::Run("ctest --test-dir " VANTOR_BUILD_DIR " -N",
+  WriteTextFile(dir / "CTestTestfile.cmake",
+                "include(\"" VANTOR_BUILD_DIR "/tests/CTestTestfile.cmake\")\n");
+  const auto listed = script_test::Run("ctest --test-dir " + dir.path() + " -N",
                                        script_test::CurrentEnvironment(), dir / "out");
   ASSERT_EQ(listed.status, 0) << listed.output;
   // "Prefix/Suite.Test/case_name", "Suite.Test".
