@@ -120,4 +120,17 @@ TEST(BenchTable, AGoalItCannotReadIsReportedWithItsLine) {
       << run.output;
 }
 
+TEST(BenchTable, TheShippedGoalsFileIsRead) {
+  TempFolder dir;
+  WriteTextFile(dir / "a.json",
+                Results({Entry("BM_StartToFirstPaint/repeats:10", "iteration", 150, "ms")}));
+  const auto run =
+      script_test::Run(kBenchTable + " " VANTOR_SOURCE_DIR "/bench/goals.txt " + (dir / "a.json"),
+                       script_test::CurrentEnvironment(), dir / "out");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Rows(run.output)["BM_StartToFirstPaint/repeats:10"],
+            (std::vector<std::string>{"BM_StartToFirstPaint/repeats:10", "<200ms", "150 ms", "-",
+                                      "met"}));
+}
+
 }  // namespace
