@@ -12,7 +12,7 @@ SUDO ?= $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 all: build
 
 deps:
-	@scripts/install-deps
+	@BUILD_DIR=$(BUILD_DIR) scripts/install-deps
 
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -27,7 +27,7 @@ run: build
 
 test: build
 	ninja -C $(BUILD_DIR) -j $(JOBS) benchmarks
-	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@scripts/with-test-services scripts/run-tests $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/run-toolkit-tsan
 	@scripts/run-fuzzers
 
@@ -50,7 +50,7 @@ bench: build
 	@scripts/with-test-services scripts/run-benchmarks $(BUILD_DIR)/bench
 
 fuzz: deps
-	@FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/run-fuzzers
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-1800} scripts/run-fuzzers
 
 # Every test program under AddressSanitizer + UBSan (build-asan) and the threaded folders'
 # under ThreadSanitizer (build-tsan); suppressions in scripts/sanitizers/.

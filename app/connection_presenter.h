@@ -38,6 +38,7 @@ class ConnectionPresenter final : public ConnectionView {
   void ShowDeviceBusy(bool busy) override { display_.EnableMainWindow(!busy); }
   // The window is visible with the lighting tab selected.
   bool LightingPageShown() const override;
+  bool MainWindowShown() const override { return display_.MainWindowVisible(); }
 
  private:
   ConnectionDisplay& display_;

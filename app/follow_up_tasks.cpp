@@ -19,8 +19,15 @@ std::vector<int> TasksForFollowUp(MonitorFollowUp followUp) {
   return {};
 }
 
-DeviceMonitor::FollowUpSink QueueFollowUpTasks(WorkerTaskQueue& queue) {
-  return [&queue](MonitorFollowUp followUp) {
-    for (int code : TasksForFollowUp(followUp)) queue.Append(code);
+DeviceMonitor::FollowUpSink QueueFollowUpTasks(WorkerTaskQueue& queue, KeyboardResync* resync) {
+  return [&queue, resync](MonitorFollowUp followUp) {
+    const bool connected = followUp == MonitorFollowUp::kConnectedByCable ||
+                           followUp == MonitorFollowUp::kConnectedByReceiver;
+    if (resync && followUp == MonitorFollowUp::kInterfaceRemoved) resync->NoteLost();
+    const bool resyncs = resync && connected && resync->ConnectedAfterLoss();
+    for (int code : TasksForFollowUp(followUp)) {
+      queue.Append(code);
+      if (code == TASK_LOAD_PAGES && resyncs) queue.AppendIfIdle(TASK_RESYNC);
+    }
   };
 }

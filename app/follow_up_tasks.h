@@ -2,6 +2,7 @@
 // The worker tasks that carry out what the device monitor reports as its follow-ups.
 #include <vector>
 
+#include "app/keyboard_resync.h"
 #include "app/worker_task_queue.h"
 #include "device/device_monitor.h"
 #include "device/monitor_follow_up.h"
@@ -10,5 +11,7 @@
 std::vector<int> TasksForFollowUp(MonitorFollowUp followUp);
 
 // The monitor's follow-up sink that appends those tasks to the worker's queue (which must
-// outlive the monitor).
-DeviceMonitor::FollowUpSink QueueFollowUpTasks(WorkerTaskQueue& queue);
+// outlive the monitor). With `resync`, a removal notes a possible loss of the keyboard's
+// settings, and a connection after one queues the re-sync right after its page loading.
+DeviceMonitor::FollowUpSink QueueFollowUpTasks(WorkerTaskQueue& queue,
+                                               KeyboardResync* resync = nullptr);

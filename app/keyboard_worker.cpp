@@ -46,11 +46,18 @@ void KeyboardWorker::Startup() {
 }
 
 void KeyboardWorker::Run() {
+  WaitWhileIdle();
+  if (!StopRequested()) Cycle();
+}
+
+void KeyboardWorker::WaitWhileIdle() {
   if (!monitor_.State().interfaceFound) {
     queue_.WaitForCode([this] { return StopRequested(); });
-    if (StopRequested()) return;
+    return;
   }
-  Cycle();
+  if (view_.MainWindowShown()) return;
+  queue_.WaitForCodeUntil(*clock_, monitor_.NextStatusRequestMs() * 1000,
+                          [this] { return StopRequested() || view_.MainWindowShown(); });
 }
 
 void KeyboardWorker::Cycle() {
@@ -85,6 +92,10 @@ void KeyboardWorker::RunDeviceTask(int code) {
 
 void KeyboardWorker::IdleWork() {
   if (!monitor_.State().interfaceFound) return;
+  if (!view_.MainWindowShown()) {
+    monitor_.StatusPoll(DeviceMonitor::InputReads::kAllBuffered);
+    return;
+  }
   if (view_.LightingPageShown() && FamilyOf(monitor_.DeviceType()).streams_live_colours) {
     std::function<void()> hook;
     {

@@ -5,7 +5,11 @@
 // dropped and their wait dialog is closed.
 //
 // Without a keyboard interface the idle cycle has nothing to do: the thread then waits on the
-// queue until a task arrives (or a stop is asked for) instead of waking every cycle.
+// queue until a task arrives (or a stop is asked for) instead of waking every cycle. With the
+// main window out of sight (in the tray, minimised) nothing is drawn either: the thread waits
+// on the queue until the next status request is due, then reads what the keyboard reported
+// meanwhile and asks for its status. Showing the window (the owner calls WakeIdle()) brings
+// the 16 ms cycle back at once.
 //
 // Stopping (Stop() or the destructor) waits for the task in progress to return: routines
 // that may run long check StopRequested() and return early; the start-up task skips its
@@ -40,6 +44,11 @@ class KeyboardWorker : public CThreadBasic {
 
   // One cycle; Run() calls it on the worker thread, tests call it directly.
   void Cycle();
+  // Blocks while there is nothing to do before the next cycle (see above); Run() calls it
+  // before each cycle. With a virtual clock it returns at once, the clock moved on.
+  void WaitWhileIdle();
+  // The main window was shown or hidden: an idle wait looks again. Any thread.
+  void WakeIdle() { queue_.WakeWaiters(); }
 
  protected:
   void Run() override;

@@ -19,6 +19,8 @@ enum TaskCode : int {
   TASK_UPDATE_SOFTWARE = 17,
   TASK_UPDATE_FIRMWARE = 18,
   TASK_UPDATE_DONGLE = 19,
+  // The keyboard gets the stored settings again after it may have lost them (app/keyboard_resync.h).
+  TASK_RESYNC = 20,
 };
 
 // Tasks that run whether or not the keyboard answers.
@@ -29,5 +31,6 @@ inline bool TaskRunsWithoutDevice(int code) {
 
 // Tasks that talk to the keyboard and need it present with the link up.
 inline bool TaskNeedsDevice(int code) {
-  return (code >= TASK_LOAD_PAGES && code <= TASK_SEND_KEY_COLOURS) || code == TASK_FACTORY_RESET;
+  return (code >= TASK_LOAD_PAGES && code <= TASK_SEND_KEY_COLOURS) || code == TASK_FACTORY_RESET ||
+         code == TASK_RESYNC;
 }

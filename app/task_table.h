@@ -1,5 +1,5 @@
 #pragma once
-// The worker's routines by task code. The table knows every code the worker takes (1-19);
+// The worker's routines by task code. The table knows every code the worker takes (1-20);
 // the subsystems that own a task register its routine (page loading, key upload, lighting,
 // updates, model switching ...). Codes with no routine slot (11, 13, anything unknown)
 // never run: the worker removes them, and says so on stderr for every code without a

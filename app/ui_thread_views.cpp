@@ -12,6 +12,7 @@ struct UiThreadViews::Channel {
   ConnectionView* connection = nullptr;  // null once the adaptor is gone
   ModelLoadObserver* model = nullptr;
   std::atomic<bool> lightingPageShown{false};
+  std::atomic<bool> mainWindowShown{true};
   std::atomic<int> currentProfile{1};
 
   void Run(const Call& call) {
@@ -26,6 +27,7 @@ struct UiThreadViews::Channel {
   }
   void RefreshLocked() {
     lightingPageShown = connection->LightingPageShown();
+    mainWindowShown = connection->MainWindowShown();
     currentProfile = model->CurrentProfile();
   }
 };
@@ -130,6 +132,11 @@ void UiThreadViews::ShowDeviceBusy(bool busy) {
 bool UiThreadViews::LightingPageShown() const {
   if (poster_.OnUiThread()) channel_->Refresh();
   return channel_->lightingPageShown;
+}
+
+bool UiThreadViews::MainWindowShown() const {
+  if (poster_.OnUiThread()) channel_->Refresh();
+  return channel_->mainWindowShown;
 }
 
 // ---- ModelLoadObserver -----------------------------------------------------------------------

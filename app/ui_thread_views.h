@@ -5,7 +5,7 @@
 // them on the UI thread, in the order the calls were made. A call made on the UI thread runs
 // at once.
 //
-// Answers (LightingPageShown, CurrentProfile): on the UI thread the window is asked directly.
+// Answers (LightingPageShown, MainWindowShown, CurrentProfile): on the UI thread the window is asked directly.
 // Another thread gets the window's last answer, read again on the UI thread after every
 // delivered call and whenever the window calls RefreshAnswers (on a tab switch, when it is
 // shown or hidden, when the profile changes). Waiting for the UI thread instead (a
@@ -53,6 +53,7 @@ class UiThreadViews final : public ConnectionView, public ModelLoadObserver {
   void ShowBattery(int level) override;
   void ShowDeviceBusy(bool busy) override;
   bool LightingPageShown() const override;
+  bool MainWindowShown() const override;
 
   // ModelLoadObserver
   void AddDevice(const std::wstring& name, int device_type) override;

@@ -65,6 +65,14 @@ bool WorkerTaskQueue::WaitForCode(const std::function<bool()>& give_up) {
   return !codes_.empty();
 }
 
+bool WorkerTaskQueue::WaitForCodeUntil(Clock& clock, int64_t deadline_us,
+                                       const std::function<bool()>& give_up) {
+  std::unique_lock guard(lock_);
+  while (codes_.empty() && !give_up() && clock.NowUs() < deadline_us)
+    clock.WaitUntil(queued_, guard, deadline_us);
+  return !codes_.empty();
+}
+
 void WorkerTaskQueue::WakeWaiters() {
   std::lock_guard guard(lock_);
   queued_.notify_all();

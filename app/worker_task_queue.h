@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include "device/clock.h"
+
 // What ends a wait dialog. The queue shares ownership of it, so ending never reaches
 // through a pointer the UI thread may have deleted; the wait dialog's own implementation
 // only posts to its window's handle (a window that is gone ignores the post).
@@ -41,6 +43,8 @@ class WorkerTaskQueue {
   // `give_up` is checked under the queue's lock, so a caller that sets its condition and
   // then calls WakeWaiters() is never missed.
   bool WaitForCode(const std::function<bool()>& give_up);
+  // The same, giving up too at `deadline_us` on `clock` (a virtual clock moves to it).
+  bool WaitForCodeUntil(Clock& clock, int64_t deadline_us, const std::function<bool()>& give_up);
   // Wakes WaitForCode callers to check their `give_up` again.
   void WakeWaiters();
 

@@ -29,6 +29,7 @@
 #include "tessel/core/backend/sdl_backend.h"
 #include "tessel/core/backend/window_system.h"
 #include "tessel/core/image.h"
+#include "tests/support/fake_desktop_bus.h"
 #include "tests/support/program_socket.h"
 
 namespace {
@@ -102,6 +103,13 @@ bool ShownAndPainted(const std::string& d) {
   const size_t end = d.find('\n');
   return d.rfind("window ", 0) == 0 && end != std::string::npos && end >= 8 &&
          d.compare(end - 8, 8, " 1 0 1 1") == 0;
+}
+
+// The window line's flags: visible, minimised, enabled, painted.
+bool HiddenNotMinimised(const std::string& d) {
+  const size_t end = d.find('\n');
+  return d.rfind("window ", 0) == 0 && end != std::string::npos && end >= 8 &&
+         d.compare(end - 8, 4, " 0 0") == 0;
 }
 
 bool KeyboardPagePainted(const std::string& d) {
@@ -191,6 +199,64 @@ void BM_ShownWindowIdle(benchmark::State& state) {
     if (!shown) state.SkipWithError("the window was not shown within 20 s");
   }
 }
+// The window hidden in the tray (a panel on the test session bus shows the icon; "exit_mode" 1
+// hides on close), with and without a keyboard: the whole process's CPU share and wake-ups.
+void BM_HiddenInTrayIdle(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    state.SkipWithError("no DISPLAY or session bus: run under the test services (make bench)");
+    return;
+  }
+  const bool keyboard = state.range(0) != 0;
+  int seconds = 60;
+  if (const char* text = std::getenv("VANTOR_BENCH_IDLE_SECONDS")) seconds = std::atoi(text);
+  for (auto _ : state) {
+    Home home;
+    std::filesystem::create_directories(home.path + "/config/Vantor");
+    std::ofstream(home.path + "/config/Vantor/settings.ini")
+        << "[Settings]\nLCID=1033\nexit_mode=1\n";
+    test_support::FakeDesktop panel(/*host_present=*/true);
+    const std::string socket_path = home.path + "/run/Vantor.sock";
+    const pid_t pid = Spawn(home, keyboard ? "301" : "");
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    bool shown = false, hidden = false;
+    while (!shown && Clock::now() < limit) {
+      const std::string d = test_support::AskProgram(socket_path, "describe");
+      shown = (keyboard ? KeyboardPagePainted(d) : ShownAndPainted(d)) &&
+              !panel.Registered().empty();
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (shown) {
+      test_support::AskProgram(socket_path, "close button");
+      while (!hidden && Clock::now() < limit) {
+        const std::string d = test_support::AskProgram(socket_path, "describe");
+        hidden = HiddenNotMinimised(d);
+        if (!hidden) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    if (hidden) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));  // the hide settles
+      const long switches = VoluntarySwitches(pid);
+      const double cpu = CpuSeconds(pid);
+      std::this_thread::sleep_for(std::chrono::seconds(seconds));
+      state.counters["cpu_percent"] = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
+      state.counters["wakeups_per_s"] =
+          static_cast<double>(VoluntarySwitches(pid) - switches) / seconds;
+      state.SetIterationTime(seconds);
+    }
+    test_support::AskProgram(socket_path, "exit");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!hidden) state.SkipWithError("the window was not hidden in the tray within 20 s");
+  }
+}
+BENCHMARK(BM_HiddenInTrayIdle)
+    ->ArgName("keyboard")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
 BENCHMARK(BM_ShownWindowIdle)
     ->ArgName("keyboard")
     ->Arg(0)

@@ -39,4 +39,7 @@ class ConnectionView {
   // What the worker reads back: whether the lighting page is on screen (live colours are
   // drawn only then).
   virtual bool LightingPageShown() const = 0;
+  // Whether the main window is on screen (neither hidden in the tray nor minimised). Out of
+  // sight nothing is drawn, so the worker only keeps the keyboard's status up to date.
+  virtual bool MainWindowShown() const { return true; }
 };

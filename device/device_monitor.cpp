@@ -269,11 +269,22 @@ bool DeviceMonitor::ApplyStatus(int linkState, int battery, bool polled) {
   return changed;
 }
 
-void DeviceMonitor::StatusPoll() {
+int64_t DeviceMonitor::NextStatusRequestMs() const {
+  if (!last_status_request_ms_) return clock_->NowMs();
+  return *last_status_request_ms_ + kStatusPollIntervalMs;
+}
+
+void DeviceMonitor::StatusPoll(InputReads reads) {
   const int deviceType = DeviceType();
   if (FamilyOf(deviceType).reads_status_input) {
+    // The kernel keeps this many reports per open interface; more than that were dropped.
+    constexpr int kBufferedReportsMax = 64;
+    const bool buffered = reads == InputReads::kAllBuffered;
+    const int limit = buffered ? kBufferedReportsMax : 1;
+    // What was buffered is there already: no need to wait for more.
+    const int timeoutMs = buffered ? 0 : kHidQuickReadTimeoutMs;
     uint8_t input[kHidFrameDataSize] = {};
-    if (hid_.ReadInput(input)) {
+    for (int i = 0; i < limit && hid_.ReadInput(input, timeoutMs); ++i) {
       if (auto status = ParseFrStatusReport(input, sizeof input)) {
         if (ApplyStatus(status->linkState, status->battery, false)) {
           RefreshDevice();

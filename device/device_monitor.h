@@ -77,8 +77,16 @@ class DeviceMonitor {
   void RescanTask();
   // Shows the connection kind and reports a connection as a follow-up.
   void ConnectionUpdate();
-  // The idle check of the keyboard's link and battery; runs on every idle worker cycle.
-  void StatusPoll();
+  // How many of the keyboard's buffered input reports one status poll reads.
+  enum class InputReads {
+    kOne,          // one per idle cycle, as the worker cycles every 16 ms
+    kAllBuffered,  // all of them: the worker slept, and a full buffer drops the newest
+  };
+  // The idle check of the keyboard's link and battery; runs on every idle worker cycle, or
+  // when NextStatusRequestMs() comes while the worker sleeps out of sight.
+  void StatusPoll(InputReads reads = InputReads::kOne);
+  // When the status poll next asks the keyboard (on the monitor's clock, milliseconds).
+  int64_t NextStatusRequestMs() const;
 
  private:
   void MarkModelsPresent();

@@ -367,16 +367,16 @@ bool KeyboardHid::FeatureExchange8(uint8_t* buf28, size_t* fullBytes) {
   return allAnswered;
 }
 
-bool KeyboardHid::ReadInput(uint8_t* data64) {
+bool KeyboardHid::ReadInput(uint8_t* data64, int timeoutMs) {
   std::shared_lock<std::shared_mutex> list(list_lock_);
   if (!Initialised()) return false;
   int current = ChooseCurrentLocked();
   if (current >= 0) {
-    return ReadLocked(interfaces_[current].handle.get(), data64, kHidQuickReadTimeoutMs) > 0;
+    return ReadLocked(interfaces_[current].handle.get(), data64, timeoutMs) > 0;
   }
   for (HidInterfaceEntry& e : interfaces_) {
     if (!e.handle) continue;
-    if (ReadLocked(e.handle.get(), data64, kHidQuickReadTimeoutMs) <= 0) continue;
+    if (ReadLocked(e.handle.get(), data64, timeoutMs) <= 0) continue;
     if (std::memcmp(data64, kStatusSignature, sizeof kStatusSignature) == 0) {
       std::lock_guard<std::mutex> state(state_lock_);
       e.connected = data64[kLinkStateOffset] != 0;

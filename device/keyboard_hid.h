@@ -121,10 +121,10 @@ class KeyboardHid {
   // how many leading bytes of buf28 came from answers of full length (7 per answer, up to the
   // first short one).
   bool FeatureExchange8(uint8_t* buf28, size_t* fullBytes = nullptr);
-  // Reads one pending input report with a 10 ms time-out: from the current interface, or
-  // without one from each listed interface in turn (a status report then updates that
-  // entry's connected flag).
-  bool ReadInput(uint8_t* data64);
+  // Reads one pending input report, waiting up to `timeoutMs` for one (0: only one already
+  // there): from the current interface, or without one from each listed interface in turn (a
+  // status report then updates that entry's connected flag).
+  bool ReadInput(uint8_t* data64, int timeoutMs = kHidQuickReadTimeoutMs);
 
   // ---- command reports built by protocol/ ----
   // Carries one report with its operation and pauses: the pause before, the operation,

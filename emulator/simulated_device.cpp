@@ -61,11 +61,16 @@ void SimulatedDevice::AttachLocked(SimulatedBus* bus, std::shared_ptr<SimJournal
 }
 
 void SimulatedDevice::DetachLocked() {
-  std::lock_guard<std::mutex> guard(lock_);
-  plugged_ = false;
-  bus_ = nullptr;
-  inputs_.clear();
-  arrived_.notify_all();
+  bool forget;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    plugged_ = false;
+    bus_ = nullptr;
+    inputs_.clear();
+    arrived_.notify_all();
+    forget = forgets_on_unplug_;
+  }
+  if (forget) keyboard_->Reset();
 }
 
 std::vector<std::string> SimulatedDevice::Paths() const {
@@ -177,6 +182,11 @@ void SimulatedDevice::SetReplyFault(SimReplyFault fault, size_t shortReplyLength
 void SimulatedDevice::SetOpenDenied(bool denied) {
   std::lock_guard<std::mutex> lock(lock_);
   open_denied_ = denied;
+}
+
+void SimulatedDevice::SetForgetsOnUnplug(bool forgets) {
+  std::lock_guard<std::mutex> lock(lock_);
+  forgets_on_unplug_ = forgets;
 }
 
 bool SimulatedDevice::OpenDenied() const {

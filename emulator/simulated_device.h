@@ -94,6 +94,9 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   // udev rule gave this user access).
   void SetOpenDenied(bool denied);
   bool OpenDenied() const;
+  // Unplugging takes the power away and the keyboard forgets its settings (profile, keys,
+  // lighting), as a keyboard that keeps them only in working memory does.
+  void SetForgetsOnUnplug(bool forgets);
 
   // ---- used by the back end's handles ----
   // Interface paths, in interface order; assigned when plugged.
@@ -153,4 +156,5 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   size_t short_reply_length_ = 4;
   int vanish_after_ = -1;
   bool open_denied_ = false;
+  bool forgets_on_unplug_ = false;
 };

@@ -202,6 +202,11 @@ void KeysRules::ClearMacros(const std::vector<int>& ids) {
 
 void KeysRules::RunResendAllKeys() { FullUpload(); }
 
+void KeysRules::NoteKeyboardLost() {
+  std::lock_guard guard(pending_lock_);
+  upload_incomplete_ = true;
+}
+
 void KeysRules::ReadBattery() {
   std::vector<uint8_t> reply;
   if (!deps_.hid.Send(FrGetStatus(TransportOp::WriteFrameQuickRead), &reply)) return;

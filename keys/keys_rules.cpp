@@ -155,6 +155,8 @@ void KeysRules::AddProfile() {
     index = static_cast<int>(profiles_.size()) - 1;
   }
   SetCurrent(index);
+  // Current from now on, also for the next page loading (a reconnection, the next start).
+  deps_.store.SetActiveProfile(id);
   deps_.view.ShowProfileList(items, index);
   deps_.view.EnableKeyboard(true);
   ShowProfileAssignments();
@@ -176,6 +178,7 @@ void KeysRules::DeleteProfile(int index) {
     items = profiles_;
   }
   SetCurrent(next);
+  if (next < static_cast<int>(items.size())) deps_.store.SetActiveProfile(items[next].id);
   deps_.view.ShowProfileList(items, next);
   ShowProfileAssignments();
   PushProfile();

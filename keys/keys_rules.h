@@ -144,6 +144,10 @@ class KeysRules {
   void RunSendKeys();
   void RunClearDeletedMacros();
   void RunResendAllKeys();
+  // The keyboard may have lost what it held (it was unplugged, the computer slept): the next
+  // page loading uploads the current profile whole, instead of taking what a report-7
+  // keyboard's slot table says as the truth (an empty table would empty the profile).
+  void NoteKeyboardLost();
   // The key page's part of page loading: the slot table (report-7) or the battery (framed),
   // then the profile list, then the keyboard and the database brought in line.
   void LoadKeyPage();

@@ -14,6 +14,7 @@
 #include "app/dialogs/dialog_support.h"
 #include "app/dialogs/ui_message_box.h"
 #include "app/follow_up_tasks.h"
+#include "app/keyboard_resync.h"
 #include "app/keyboard_worker.h"
 #include "app/keys_tasks.h"
 #include "app/lighting_tasks.h"
@@ -267,6 +268,7 @@ class Session {
   WindowSystemPoster poster_;
   WorkerTaskQueue queue_;
   TaskTable tasks_;
+  KeyboardResync resync_{queue_};
   std::unique_ptr<TrayIcon> tray_ = MakeDesktopTray();
   TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;
@@ -317,6 +319,7 @@ MainWindowServices Session::Services() {
   };
   s.answers_changed = [this] {
     if (views_) views_->RefreshAnswers();
+    if (worker_) worker_->WakeIdle();  // shown again: the idle cycle polls at once
   };
   return s;
 }
@@ -393,6 +396,7 @@ void Session::MakeKeysRules() {
       },
       [&store](int profile) { InitDefaultKeyLights(store, profile); }});
   RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
+  resync_.AddLossHandler([this] { keys_->NoteKeyboardLost(); });
   keyPage->SetRules(keys_.get());
   dlg_->SetPage(kTabKeys, std::move(page));
   dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
@@ -422,6 +426,8 @@ void Session::MakeLightingRules() {
   RegisterLightingTasks(*lighting_, tasks_);
   lighting_->SetLivePicture(&lightPage->Live());
   RegisterLiveLighting(*lighting_, *worker_);
+  // A keyboard that may have lost its settings gets the stored lighting back.
+  resync_.AddStep([this] { ResyncLighting(*lighting_); });
   lightPage->SetRules(lighting_.get());
   dlg_->SetPage(kTabLighting, std::move(page));
   dlg_->SetLightingTabHook([this] {
@@ -493,6 +499,9 @@ void Session::StartHotplug() {
 
 void Session::PlugEmulated() {
   const EmulateRequest& request = *options_.emulate;
+  // A simulated keyboard starts every run with nothing stored: its first connection gets
+  // what the database holds, as a real keyboard that lost its settings does.
+  resync_.NoteLost();
   bus_ = std::make_shared<SimulatedBus>();
   hid_.SetBackend(std::make_shared<EmulatorBackend>(bus_));
   // The identity config.xml gives the model's mode, so that discovery finds it as it would
@@ -539,6 +548,12 @@ std::string Session::TestCommand(const std::string& line) {
     if (text.wait_for(kUiAnswerLimit) != std::future_status::ready) return "busy\n";
     return text.get();
   }
+  if (line == "close button") {  // as a click on the frame's close button
+    WindowSystem::Get().PostTask([this] {
+      if (dlg_ && !closing_) dlg_->OnCloseButton();
+    });
+    return "ok\n";
+  }
   if (line == "sim keys") {
     if (!device_ || !device_->Keyboard() || !keys_) return "no simulated keyboard\n";
     return SimulatedKeysText(device_->Keyboard()->State(), keys_->CurrentProfile(),
@@ -559,6 +574,11 @@ std::string Session::TestCommand(const std::string& line) {
   }
   // The keyboard plugged in again with its interfaces refused to this user (deny) or opened
   // again (allow), as without and with the udev rules.
+  if (line == "sim forgets-on-unplug") {
+    if (!device_) return "no simulated keyboard\n";
+    device_->SetForgetsOnUnplug(true);
+    return "ok\n";
+  }
   if (line == "sim deny-open" || line == "sim allow-open") {
     if (!bus_ || !device_) return "no simulated keyboard\n";
     bus_->Unplug(device_);
@@ -581,7 +601,8 @@ int Session::Run() {
   dlg_ = std::make_unique<KeyboardDlg>(Services());
   views_ = std::make_unique<UiThreadViews>(poster_, dlg_->Connection(), *dlg_);
   monitor_ = std::make_unique<DeviceMonitor>(
-      hid_, *views_, [this, queueSink = QueueFollowUpTasks(queue_)](MonitorFollowUp followUp) {
+      hid_, *views_,
+      [this, queueSink = QueueFollowUpTasks(queue_, &resync_)](MonitorFollowUp followUp) {
         // An automatic switch to another connected model is the switch's own.
         if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
       });
@@ -596,6 +617,7 @@ int Session::Run() {
                });
       });
   switch_->RegisterTask(tasks_);
+  resync_.RegisterTask(tasks_);
   MakeUpdates();
   if (!options_.emulate) {
     offer_ = std::make_unique<SimulatedKeyboardOffer>(

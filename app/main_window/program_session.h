@@ -10,7 +10,9 @@
 // With VANTOR_TEST_COMMANDS=1 the single-instance socket also answers "describe" (what the
 // window shows, see DescribeWindow, then "queue <n>": the worker's tasks not yet done) and
 // "sim plug" / "sim unplug" (the simulated keyboard), "sim deny-open" / "sim allow-open" (plugged
-// in again with its interfaces refused to this user, or opened again).
+// in again with its interfaces refused to this user, or opened again), "sim forgets-on-unplug"
+// (from now on unplugging wipes the simulated keyboard's settings), and "close button" (as
+// its click: hidden in the tray, minimised or ended as the close behaviour says).
 #include <optional>
 #include <string>
 #include <vector>

@@ -208,6 +208,40 @@ TEST(KeyboardWorker, IdleCycleDrawsLiveColoursOnlyOnTheLightingPageOfStreamingFa
   EXPECT_EQ(empty.clock.NowUs(), before);  // not even a read time-out
 }
 
+TEST(KeyboardWorker, OutOfSightItSleepsUntilTheStatusIsDueThenReadsWhatTheKeyboardBuffered) {
+  WorkerRig rig;
+  auto cable = rig.ConnectCable();
+  rig.view.windowShown = false;
+  rig.view.lightingShown = true;  // the answer of a moment ago; nothing is drawn out of sight
+  int drawn = 0;
+  rig.worker.SetLiveLightingHook([&] { ++drawn; });
+  rig.worker.WaitWhileIdle();
+  rig.worker.Cycle();  // the first poll only notes the time
+
+  // While the window is away the keyboard reports its battery three times; nobody reads them.
+  for (int level : {90, 85, 75}) {
+    cable->Keyboard()->SetBattery(level);
+    cable->SendStatusReport();
+  }
+  cable->Keyboard()->SetBattery(40);
+  const int64_t before = rig.clock.NowMs();
+  rig.worker.WaitWhileIdle();
+  EXPECT_EQ(rig.clock.NowMs() - before, kStatusPollIntervalMs);  // one sleep until it is due
+  rig.worker.Cycle();
+  // Every buffered report was read before the request: its reply, not a stale report, is the
+  // answer shown.
+  EXPECT_EQ(rig.view.battery, 40);
+  EXPECT_EQ(drawn, 0);
+
+  // Shown again: no sleep, and the cycle is the 16 ms one with its live colours.
+  rig.view.windowShown = true;
+  const int64_t shown = rig.clock.NowMs();
+  rig.worker.WaitWhileIdle();
+  EXPECT_EQ(rig.clock.NowMs(), shown);
+  rig.worker.Cycle();
+  EXPECT_EQ(drawn, 1);
+}
+
 TEST(KeyboardWorker, StopEndsTheThread) {
   for (bool connected : {false, true}) {
     WorkerRig rig;

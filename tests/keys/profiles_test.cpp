@@ -144,6 +144,24 @@ TEST(Profiles, DeleteAsksSendsTheResetAndSelectsTheItemBefore) {
   EXPECT_TRUE(rig.Differences().empty());
 }
 
+// The profile that becomes current by an add or a delete is the one the next page loading (a
+// reconnection, the next start) shows, and the keyboard holds.
+TEST(Profiles, AddedOrDeletedToTheCurrentProfileStaysCurrentAfterAReload) {
+  KeysRig rig;
+  rig.Connect();
+  rig.rules->AddProfile();
+  const int added = rig.rules->CurrentProfile();
+  rig.rules->LoadProfileList();
+  EXPECT_EQ(rig.rules->CurrentProfile(), added);
+  EXPECT_EQ(rig.view.selected, 3);
+
+  rig.rules->DeleteProfile(3);
+  const int before = rig.rules->CurrentProfile();
+  rig.rules->LoadProfileList();
+  EXPECT_EQ(rig.rules->CurrentProfile(), before);
+  EXPECT_EQ(rig.view.selected, 2);
+}
+
 TEST(Profiles, RenameRefusesEmptyAndBlockedNamesAndKeepsTheStoredWord) {
   KeysRig rig;
   rig.language = 2052;

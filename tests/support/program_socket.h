@@ -24,9 +24,12 @@ inline std::vector<std::string> PrivateProgramEnvironment(const std::string& hom
                                   "PATH=/usr/bin:/bin",
                                   "VANTOR_TEST_COMMANDS=1"};
   if (!emulate.empty()) env.push_back("VANTOR_EMULATE=" + emulate);
-  // The display, and the sanitizers' settings of a sanitizer build (their suppressions).
-  for (const char* pass : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "ASAN_OPTIONS",
-                           "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+  // The display, the sound server (the private one of the test services: without it the
+  // program, its runtime folder being private, would start a PulseAudio of its own), and the
+  // sanitizers' settings of a sanitizer build (their suppressions).
+  for (const char* pass :
+       {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "PULSE_SERVER", "PULSE_COOKIE",
+        "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
     if (const char* value = std::getenv(pass)) env.push_back(std::string(pass) + "=" + value);
   return env;
 }

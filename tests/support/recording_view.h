@@ -29,6 +29,10 @@ class RecordingView : public ConnectionView {
     std::lock_guard guard(lock);
     return lightingShown;
   }
+  bool MainWindowShown() const override {
+    std::lock_guard guard(lock);
+    return windowShown;
+  }
 
   // Calls whose log entry starts with `name`.
   int Count(const std::string& name) const {
@@ -43,7 +47,7 @@ class RecordingView : public ConnectionView {
   std::thread::id lastThread;
   std::optional<ConnectionKind> connection;  // empty until shown
   std::optional<bool> titleConnected;
-  bool pages = false, busy = false, lightingShown = false;
+  bool pages = false, busy = false, lightingShown = false, windowShown = true;
   int layout = 0, battery = -1;
   std::vector<int> presentTypes;
   std::vector<std::string> deniedPaths;

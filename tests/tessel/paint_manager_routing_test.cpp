@@ -29,6 +29,8 @@ struct DragCase {
   MPoint expected;  // window's top-left after dragging the pointer by (50, 30)
   int probe_downs;
 };
+// Failure messages name the case, not its bytes.
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowDragTest : public RoutingTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -84,7 +86,9 @@ TEST_P(WheelTest, ThreeNotchesScrollThreeStepsWithOrWithoutHover) {
   EXPECT_EQ(panel->GetScrollVertical()->GetScrollCurrentPos(), step);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hover, WheelTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Hover, WheelTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "hover_first" : "no_hover");
+});
 
 TEST_F(RoutingTest, TabMovesFocusForwardShiftTabBackCtrlTabNowhere) {
   RecordingDialog dlg;
@@ -173,7 +177,9 @@ TEST_P(DoubleClickTest, ClickAndDoubleClickReachTheDialogInOrder) {
   EXPECT_EQ(dlg.paint_manager.GetFocusControl(), p);
 }
 
-INSTANTIATE_TEST_SUITE_P(LeaveBetween, DoubleClickTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LeaveBetween, DoubleClickTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "leave_between" : "stay");
+});
 
 TEST_F(RoutingTest, ControlRemovedDuringItsOwnNotificationIsForgotten) {
   RecordingDialog dlg;

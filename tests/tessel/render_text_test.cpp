@@ -32,7 +32,8 @@ int InkedPixels(cairo_surface_t* s) {
 }  // namespace
 
 TEST(RenderText, AllScriptsRenderWithRealGlyphs) {
-  if (!CjkFontsInstalled()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+  if (!CjkFontsInstalled())
+    FAIL() << "fonts-noto-cjk is not installed (scripts/install-deps installs it)";
   struct Case {
     int lcid;
     std::wstring text;
@@ -62,7 +63,8 @@ TEST(RenderText, AllScriptsRenderWithRealGlyphs) {
 }
 
 TEST(RenderText, LanguageChoosesChineseOrJapaneseGlyphs) {
-  if (!CjkFontsInstalled()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+  if (!CjkFontsInstalled())
+    FAIL() << "fonts-noto-cjk is not installed (scripts/install-deps installs it)";
   MFont latin;
   latin.face = L"Open Sans";  // no CJK glyphs: the fallback font depends on the language
   const std::wstring text = L"键盘设置";
@@ -85,7 +87,8 @@ TEST(RenderText, OpenSansSemiboldFace) {
   EXPECT_EQ(MRender::GetUnknownGlyphsCount(L"Open Sans 123", font), 0);
   int weight = 0;
   const std::string family = tessel_fonts::InstalledFamilyForFace(L"Open Sans Semibold", &weight);
-  if (family.empty()) GTEST_SKIP() << "fonts-open-sans is not installed";
+  if (family.empty())
+    FAIL() << "fonts-open-sans is not installed (scripts/install-deps installs it)";
   EXPECT_EQ(family, "Open Sans");
   EXPECT_EQ(weight, 600);
 }
@@ -193,7 +196,8 @@ TEST(RenderFonts, AddTempFontFromFileAndFallbacks) {
   if (fs) FcFontSetDestroy(fs);
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
-  if (source.empty()) GTEST_SKIP() << "fonts-open-sans is not installed";
+  if (source.empty())
+    FAIL() << "fonts-open-sans is not installed (scripts/install-deps installs it)";
   std::filesystem::create_directories(dir.path / "font");
   const auto copy = dir.path / "font" / "Private.ttf";
   std::filesystem::copy_file(source, copy);

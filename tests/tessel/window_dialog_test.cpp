@@ -22,6 +22,8 @@ struct CloseCase {
   void (MDialog::*close)();
   int result;
 };
+// Failure messages name the case, not its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class ModalResultTest : public HeadlessWindowTest,
                         public ::testing::WithParamInterface<CloseCase> {};
@@ -94,6 +96,8 @@ struct CentreCase {
   bool reference_visible;
   MPoint expected;
 };
+// Failure messages name the case, not its bytes.
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
 
 class CentreTest : public HeadlessWindowTest, public ::testing::WithParamInterface<CentreCase> {};
 

@@ -27,10 +27,10 @@ class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == 0) GTEST_SKIP() << "no DISPLAY";
+    ASSERT_TRUE(display != nullptr && *display != 0) << "no DISPLAY: run under Xvfb";
     WindowSystem::Get().Reset();
     auto b = std::make_unique<SdlBackend>();
-    if (!b->IsReady()) GTEST_SKIP() << "SDL video unavailable: " << SDL_GetError();
+    ASSERT_TRUE(b->IsReady()) << "SDL video unavailable: " << SDL_GetError();
     sdl = b.get();
     WindowSystem::Get().SetBackend(std::move(b));
   }
@@ -56,7 +56,8 @@ uint32_t BmpPixel(SDL_Surface* s, int x, int y) {
 }
 
 TEST_F(SdlWindowTest, DialogDrivenByXdotoolReceivesNotificationsInOrder) {
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0)
+      << "xdotool is missing (scripts/install-deps installs it)";
   RecordingDialog dlg;
   dlg.on_init = [](RecordingDialog& d) {
     Probe* button = d.AddProbe(10, MRect(20, 20, 120, 60));
