@@ -16,6 +16,7 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_resync.h"
 #include "app/keyboard_worker.h"
+#include "app/sleep_resync.h"
 #include "app/keys_tasks.h"
 #include "app/main_window/describe_window.h"
 #include "app/main_window/desktop_tray.h"
@@ -241,6 +242,7 @@ class Session {
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<SleepWatch> sleep_watch_;
   std::unique_ptr<WindowUpdateView> update_view_;
   std::unique_ptr<UpdateRules> updates_;
   std::unique_ptr<DescriptionLoader> loader_;
@@ -487,6 +489,11 @@ std::string Session::TestCommand(const std::string& line) {
   }
   // The keyboard plugged in again with its interfaces refused to this user (deny) or opened
   // again (allow), as without and with the udev rules.
+  if (line == "sim power-loss") {  // the keyboard forgets its settings where it is
+    if (!device_) return "no simulated keyboard\n";
+    device_->Keyboard()->Reset();
+    return "ok\n";
+  }
   if (line == "sim forgets-on-unplug") {
     if (!device_) return "no simulated keyboard\n";
     device_->SetForgetsOnUnplug(true);
@@ -520,6 +527,9 @@ int Session::Run() {
         if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
       });
   worker_ = std::make_unique<KeyboardWorker>(queue_, tasks_, *monitor_, *views_);
+  sleep_watch_ = std::make_unique<SleepWatch>(SleepWatchOptions{},
+                                              KeyboardSleepSink(*worker_, resync_, queue_));
+  sleep_watch_->Start();
   loader_ = std::make_unique<DescriptionLoader>(model_, GetProgramFolderNoSlash(), dlg_.get());
   switch_ = std::make_unique<ModelSwitch>(
       queue_, *monitor_, *loader_, switch_view_, [this](const std::function<void()>& call) {
@@ -586,6 +596,7 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  sleep_watch_.reset();  // its sink reaches the worker
   if (!offer_choice_.EndWithin(std::chrono::milliseconds(kWorkerStopLimitMs))) {
     // As with the worker (ExitNow has closed the keyboard and the database): end here.
     std::fprintf(stderr, "vantor: the simulated keyboard did not stop in time; ending now\n");
