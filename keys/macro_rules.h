@@ -50,12 +50,6 @@ struct MacroDeps {
   std::function<void()> macro_renamed;
 };
 
-// The number a decimal edit holds: optional blanks, an optional sign and digits, read up to
-// the first other character and kept within the 32-bit range; nothing without a digit.
-std::optional<int> ParseDecimal(const std::wstring& text);
-// The same, 0 without a digit (the exchange files' reading of numbers).
-int DecimalOrZero(const std::wstring& text);
-
 class MacroRules {
  public:
   explicit MacroRules(MacroDeps deps);

@@ -3,16 +3,12 @@
 // written to and read from XML files (UTF-8 without a byte-order mark, the declaration
 // followed by CR LF, every value an attribute, one element per line).
 //
-// The file functions work on the database alone; ExchangeRules adds the file dialogs, the
-// messages and the lists on screen.
-#include <functional>
-#include <optional>
+// These functions work on the database alone; ExchangeRules (exchange_rules.h) adds the file
+// dialogs, the messages and the lists on screen.
 #include <string>
 #include <vector>
 
 class DataStore;
-class KeysRules;
-class MacroRules;
 
 // Language texts of the exchange files.
 namespace exchangetext {
@@ -22,8 +18,10 @@ inline constexpr int kSaveFailed = 1100;
 inline constexpr int kSaveFailedTitle = 1101;
 inline constexpr int kNoProfile = 1102;
 inline constexpr int kNoProfileTitle = 1103;
-inline constexpr int kImportMacro = 1104;
-inline constexpr int kExportMacro = 1105;
+inline constexpr int kImportButton = 1104;
+inline constexpr int kExportButton = 1105;
+inline constexpr int kImportProfileTitle = 26;
+inline constexpr int kImportMacroTitle = 1114;
 }  // namespace exchangetext
 
 // The name an imported profile or macro takes: the file's name without its folders, up to
@@ -62,35 +60,3 @@ bool ExportMacroFile(DataStore& store, int macroId, const std::wstring& path);
 ImportedMacro ImportMacroFile(DataStore& store, const std::wstring& path);
 ImportedMacro ImportMacroBytes(DataStore& store, const std::string& bytes,
                                const std::wstring& name);
-
-// What a file dialog is asked for.
-struct FileRequest {
-  bool save = false;
-  int titleText = 0;             // the dialog's title (a language text)
-  std::wstring filterName;       // "Profile (*.xml)"
-  std::wstring pattern = L"*.xml";
-  std::wstring proposedName;     // the save dialog's proposed file name
-};
-
-struct ExchangeDeps {
-  DataStore& store;
-  KeysRules& keys;
-  MacroRules& macros;
-  // The chosen path; nothing on cancel.
-  std::function<std::optional<std::wstring>(const FileRequest&)> choose_file;
-  std::function<void(int textId, int titleId)> show_message;
-};
-
-// The buttons of the profile list and of the macro page.
-class ExchangeRules {
- public:
-  explicit ExchangeRules(ExchangeDeps deps) : deps_(std::move(deps)) {}
-
-  void ExportProfile();
-  void ImportProfile();
-  void ExportMacro();
-  void ImportMacro();
-
- private:
-  ExchangeDeps deps_;
-};

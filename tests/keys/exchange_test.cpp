@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "base/text_utf.h"
-#include "keys/profile_exchange.h"
+#include "keys/exchange_rules.h"
 #include "macro_rig.h"
 
 namespace {
