@@ -28,10 +28,11 @@ PortalAnswer AskPortal(HWND owner, const PortalFileRequest& request) {
     PortalAnswer answer;
   };
   auto shared = std::make_shared<Shared>();
-  std::thread asker([shared, request] {
+  std::thread asker([shared, request, owner] {
     shared->answer = AskPortalFileChooser(request, &shared->cancel);
     shared->done = true;
-    WindowSystem::Get().PostTask([] {});  // wakes the loop below
+    // Wakes the loop below: a posted task runs inside the queue and would not end its wait.
+    WindowSystem::Get().PostMessageW(owner, WM_NULL, 0, 0);
   });
   const bool wasDisabled = owner != nullptr && ws.EnableWindow(owner, false);
   MSG msg;

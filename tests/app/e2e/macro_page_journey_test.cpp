@@ -2,6 +2,7 @@
 // a macro made and recorded through the keyboard grab (letters, Shift, Tab, Alt+F4 and a keypad
 // key, none of which may reach the window's own handling), then a recording cut short by the
 // focus going to another window, which stops it and keeps what was recorded.
+#include "app/dialogs/file_dlg.h"
 #include "app/pages/macro_page.h"
 #include "base/text_utf.h"
 #include "running_program.h"
@@ -12,9 +13,13 @@ namespace {
 using e2e::Description;
 using e2e::RunningProgram;
 using e2e::Shown;
+using e2e::TopWindow;
+using e2e::WaitForTopWindow;
 
 constexpr int kMacroTab = 2;
 constexpr const wchar_t* kModel = L"Vantor K3 Full";
+constexpr int kMessageBoxWidth = 380;
+constexpr int kMessageBoxHeight = 200;
 
 bool Idle(const Description& d) { return d.enabled && d.queued == 0; }
 
@@ -165,6 +170,58 @@ TEST_F(MacroPageSdl, FocusTakenAwayStopsTheRecordingAndKeepsItsEvents) {
   EXPECT_TRUE(d.Has("control", kMacroRecord));
   EXPECT_FALSE(d.Has("control", kMacroStop));
   EXPECT_EQ(StoredEvents().size(), 2u);
+  EXPECT_EQ(program_.Command("exit"), "ok\n");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+}
+
+// No portal on the tests' bus: the program's own dialog asks for the file, driven by the
+// keyboard as a user would.
+TEST_F(MacroPageSdl, WithoutAPortalTheProgramsFileDialogSavesAsksBeforeReplacingAndCancels) {
+  program_.Start("301");
+  Description d = OnMacroPage();
+  ASSERT_TRUE(d.Has("control", kMacroNew)) << program_.ErrorOutput();
+  ASSERT_TRUE(RunningProgram::Click(d, *d.Find("control", kMacroNew)));
+  d = program_.WaitFor([](const Description& now) { return now.Has("row", 0); });
+  const std::string target = (root_ / "exported.macro.xml");
+  auto exportTo = [&](const std::string& keys) {
+    Description page = program_.WaitFor(Idle);
+    if (!RunningProgram::Click(page, *page.Find("control", kMacroExport))) return false;
+    const auto dialog = WaitForTopWindow(FileDlg::kWidth, FileDlg::kHeight);
+    if (!dialog) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RunningProgram::Screenshot(*dialog, "e2e_macro_04_file_dialog.png");
+    return std::system(("xdotool type --delay 20 '" + target + "' >/dev/null 2>&1").c_str()) == 0 &&
+           Keys(keys);
+  };
+  ASSERT_TRUE(exportTo("Return"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::exists(target));
+  EXPECT_NE(std::filesystem::file_size(target), 0u);
+
+  // Again to the same file: the question comes first.
+  std::filesystem::resize_file(target, 0);
+  ASSERT_TRUE(exportTo("Return"));
+  const auto question = WaitForTopWindow(kMessageBoxWidth, kMessageBoxHeight);
+  ASSERT_TRUE(question.has_value()) << "no question before the file is replaced";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(RunningProgram::Screenshot(*question, "e2e_macro_03_replace_question.png"));
+  EXPECT_EQ(std::filesystem::file_size(target), 0u);
+  RunningProgram::Click(*question, kMessageBoxWidth / 2 - 70, kMessageBoxHeight - 25);
+  const auto until2 = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::file_size(target) == 0 && std::chrono::steady_clock::now() < until2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(std::filesystem::file_size(target), 0u);
+
+  // Escape closes the dialog and writes nothing.
+  std::filesystem::remove(target);
+  ASSERT_TRUE(exportTo("Escape"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(TopWindow(FileDlg::kWidth, FileDlg::kHeight).has_value());
+  EXPECT_FALSE(std::filesystem::exists(target));
+  d = program_.WaitFor(Idle);
+  EXPECT_TRUE(d.enabled);
   EXPECT_EQ(program_.Command("exit"), "ok\n");
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
 }
