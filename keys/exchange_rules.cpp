@@ -15,16 +15,23 @@ void ExchangeRules::ExportProfile() {
     return;
   }
   const ProfileItem& profile = profiles[index];
+  SaveTo(exchangetext::kNoProfileTitle, L"Profile (*.xml)", profile.text,
+         [&](const std::wstring& path) {
+           return ExportProfileFile(deps_.store, profile.id, profile.text, path);
+         });
+}
+
+void ExchangeRules::SaveTo(int title, const std::wstring& filter, const std::wstring& name,
+                           const std::function<bool(const std::wstring&)>& write) {
   FileRequest request;
   request.save = true;
-  request.titleText = exchangetext::kNoProfileTitle;
-  request.filterName = L"Profile (*.xml)";
-  request.proposedName = profile.text + L".xml";
+  request.titleText = title;
+  request.filterName = filter;
+  request.proposedName = name + L".xml";
   const std::optional<std::wstring> path = deps_.choose_file(request);
   if (!path) return;
   // A save that failed is said: the user would otherwise look for a file that is not there.
-  if (!ExportProfileFile(deps_.store, profile.id, profile.text, *path))
-    deps_.show_message(exchangetext::kSaveFailed, exchangetext::kSaveFailedTitle);
+  if (!write(*path)) deps_.show_message(exchangetext::kSaveFailed, exchangetext::kSaveFailedTitle);
 }
 
 void ExchangeRules::ImportProfile() {
@@ -48,15 +55,9 @@ void ExchangeRules::ExportMacro() {
     deps_.show_message(exchangetext::kNoMacro, exchangetext::kNoMacroTitle);
     return;
   }
-  FileRequest request;
-  request.save = true;
-  request.titleText = exchangetext::kNoMacroTitle;
-  request.filterName = L"Macro (*.xml)";
-  request.proposedName = deps_.macros.Items()[deps_.macros.SelectedIndex()].text + L".xml";
-  const std::optional<std::wstring> path = deps_.choose_file(request);
-  if (!path) return;
-  if (!ExportMacroFile(deps_.store, id, *path))
-    deps_.show_message(exchangetext::kSaveFailed, exchangetext::kSaveFailedTitle);
+  SaveTo(exchangetext::kNoMacroTitle, L"Macro (*.xml)",
+         deps_.macros.Items()[deps_.macros.SelectedIndex()].text,
+         [&](const std::wstring& path) { return ExportMacroFile(deps_.store, id, path); });
 }
 
 void ExchangeRules::ImportMacro() {

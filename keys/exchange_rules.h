@@ -40,5 +40,9 @@ class ExchangeRules {
   void ImportMacro();
 
  private:
+  // The save dialog, then `write` to the chosen path; a failed write is said.
+  void SaveTo(int title, const std::wstring& filter, const std::wstring& name,
+              const std::function<bool(const std::wstring&)>& write);
+
   ExchangeDeps deps_;
 };

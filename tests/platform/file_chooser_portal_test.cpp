@@ -6,6 +6,8 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include "support/glib_loop.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -39,16 +41,7 @@ class StandInPortal {
     ready_.wait(guard, [this] { return started_; });
   }
   ~StandInPortal() {
-    GSource* quit = g_idle_source_new();
-    g_source_set_callback(
-        quit,
-        [](gpointer loop) {
-          g_main_loop_quit(static_cast<GMainLoop*>(loop));
-          return G_SOURCE_REMOVE;
-        },
-        loop_, nullptr);
-    g_source_attach(quit, context_);
-    g_source_unref(quit);
+    test_support::QuitLoopFrom(context_, loop_);
     thread_.join();
   }
   bool Owned() const { return owned_; }
