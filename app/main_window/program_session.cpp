@@ -16,6 +16,7 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_resync.h"
 #include "app/keyboard_worker.h"
+#include "app/file_choice.h"
 #include "app/sleep_resync.h"
 #include "app/keys_tasks.h"
 #include "app/main_window/describe_window.h"
@@ -27,6 +28,7 @@
 #include "app/pages/simulated_keyboard_choice.h"
 #include "app/simulated_keyboard_offer.h"
 #include "app/pages/key_page.h"
+#include "app/pages/macro_page.h"
 #include "app/pages/settings_page.h"
 #include "app/settings/website.h"
 #include "app/task_table.h"
@@ -46,6 +48,8 @@
 #include "emulator/simulated_bus.h"
 #include "emulator/simulated_keyboard.h"
 #include "keys/keys_rules.h"
+#include "keys/macro_rules.h"
+#include "keys/exchange_rules.h"
 #include "lighting/default_key_lights.h"
 #include "platform/display_name.h"
 #include "platform/folders.h"
@@ -251,6 +255,9 @@ class Session {
   // The profile and key rules, shown by the key page (from the worker on the UI thread).
   std::unique_ptr<UiThreadKeysView> keys_view_;
   std::unique_ptr<KeysRules> keys_;
+  // The macro page's rules and the exchange files, on the UI thread.
+  std::unique_ptr<MacroRules> macros_;
+  std::unique_ptr<ExchangeRules> exchange_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
   CaptionSimulatedView caption_view_{dlg_};
@@ -351,13 +358,46 @@ void Session::MakeKeysRules() {
         if (views_) views_->ShowBattery(level);
       },
       [&store](int profile) { InitDefaultKeyLights(store, profile); }});
-  RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
   resync_.AddLossHandler([this] { keys_->NoteKeyboardLost(); });
   keyPage->SetRules(keys_.get());
   dlg_->SetPage(kTabKeys, std::move(page));
   dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
     return keyPage->OnKeyMenuChoice(wParam, lParam);
   });
+
+  auto macroPage = std::make_unique<MacroPage>();
+  MacroPage* macros = macroPage.get();
+  macros_ = std::make_unique<MacroRules>(
+      MacroDeps{store, *macros, [this]() -> const KeyboardModel& { return model_; },
+                [](int id) { return LoadText(kDialogTexts, id); },
+                [] { return CurrentLanguage.load(); },
+                [this](int macroId) { keys_->ClearDeletedMacro(macroId); },
+                [this] { keys_->ShowProfileAssignments(); }});
+  exchange_ = std::make_unique<ExchangeRules>(ExchangeDeps{
+      store, *keys_, *macros_,
+      [this](const FileRequest& request) {
+        return ChooseExchangeFile(dlg_ ? dlg_->GetSafeHwnd() : nullptr, request);
+      },
+      [this](int text, int title) {
+        ShowMessageBox(text, dlg_ ? dlg_->GetSafeHwnd() : nullptr, title, kMessageBoxOneButton);
+      }});
+  macros->SetRules(macros_.get(), exchange_.get());
+  keyPage->SetExchange(exchange_.get());
+  dlg_->SetPage(kTabMacros, std::move(macroPage));
+  dlg_->SetPageMessageHook(kMsgMacroMenuChoice, [macros](WPARAM wParam, LPARAM lParam) {
+    return macros->OnMenuChoice(wParam, lParam);
+  });
+  dlg_->SetKeyCapture([macros](const MSG& msg) { return macros->OnKeyMessage(msg); },
+                      [macros] { macros->OnFocusLost(); });
+  RegisterKeysTasks(
+      *keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; },
+      [this] {
+        // The macro list is the UI thread's: it is read again there.
+        if ((model_.pageFlags & kPageMacros) != 0)
+          poster_.Post([this] {
+            if (!closing_ && macros_) macros_->LoadMacroList();
+          });
+      });
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
