@@ -47,7 +47,38 @@ void KeyboardWorker::Startup() {
 
 void KeyboardWorker::Run() {
   WaitWhileIdle();
-  if (!StopRequested()) Cycle();
+  {
+    std::unique_lock guard(pause_lock_);
+    pause_changed_.wait(guard, [this] { return !paused_ || StopRequested(); });
+    if (StopRequested()) return;
+    in_cycle_ = true;
+  }
+  Cycle();
+  {
+    std::lock_guard guard(pause_lock_);
+    in_cycle_ = false;
+  }
+  pause_changed_.notify_all();
+}
+
+void KeyboardWorker::WakeForStop() {
+  queue_.WakeWaiters();
+  std::lock_guard guard(pause_lock_);  // a pause wait sees the stop, never misses it
+  pause_changed_.notify_all();
+}
+
+void KeyboardWorker::Pause() {
+  std::unique_lock guard(pause_lock_);
+  paused_ = true;
+  pause_changed_.wait(guard, [this] { return !in_cycle_; });
+}
+
+void KeyboardWorker::Resume() {
+  {
+    std::lock_guard guard(pause_lock_);
+    paused_ = false;
+  }
+  pause_changed_.notify_all();
 }
 
 void KeyboardWorker::WaitWhileIdle() {

@@ -15,6 +15,7 @@
 // that may run long check StopRequested() and return early; the start-up task skips its
 // hook once a stop is asked for.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -50,9 +51,15 @@ class KeyboardWorker : public CThreadBasic {
   // The main window was shown or hidden: an idle wait looks again. Any thread.
   void WakeIdle() { queue_.WakeWaiters(); }
 
+  // Before the computer sleeps: waits until the cycle in progress (a task, a status poll)
+  // has ended; from then on no cycle runs (tasks stay queued, nothing is polled) until
+  // Resume(). Any thread but the worker's own.
+  void Pause();
+  void Resume();
+
  protected:
   void Run() override;
-  void WakeForStop() override { queue_.WakeWaiters(); }
+  void WakeForStop() override;
 
  private:
   void Startup();
@@ -69,4 +76,9 @@ class KeyboardWorker : public CThreadBasic {
   std::function<void()> live_lighting_hook_;
   std::function<void()> startup_hook_;
   std::atomic<bool> started_up_{false};
+
+  std::mutex pause_lock_;
+  std::condition_variable pause_changed_;
+  bool paused_ = false;    // under pause_lock_
+  bool in_cycle_ = false;  // under pause_lock_
 };

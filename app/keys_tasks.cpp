@@ -13,11 +13,14 @@ int TaskCodeOf(KeysTask task) {
   return 0;
 }
 
-void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()> loadsKeyPage) {
+void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()> loadsKeyPage,
+                       std::function<void()> macroPart) {
   rules.RegisterTasks([&tasks](KeysTask task, std::function<void()> routine) {
     tasks.Register(TaskCodeOf(task), std::move(routine));
   });
-  tasks.Register(TASK_LOAD_PAGES, [&rules, loadsKeyPage = std::move(loadsKeyPage)] {
+  tasks.Register(TASK_LOAD_PAGES, [&rules, loadsKeyPage = std::move(loadsKeyPage),
+                                   macroPart = std::move(macroPart)] {
+    if (macroPart) macroPart();
     if (!loadsKeyPage || loadsKeyPage()) rules.LoadKeyPage();
   });
 }

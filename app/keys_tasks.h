@@ -14,8 +14,10 @@ int TaskCodeOf(KeysTask task);
 
 // Registers TASK_SEND_KEYS, TASK_CLEAR_DELETED_MACRO and TASK_RESEND_ALL_KEYS, and
 // TASK_LOAD_PAGES with the key page's part, run when `loadsKeyPage` answers true (the model
-// offers the key page). The rules and the table must outlive the registration.
-void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()> loadsKeyPage);
+// offers the key page), after `macroPart` (the macro page's part, when given). The rules and
+// the table must outlive the registration.
+void RegisterKeysTasks(KeysRules& rules, TaskTable& tasks, std::function<bool()> loadsKeyPage,
+                       std::function<void()> macroPart = {});
 
 // The key rules' part of the factory reset: the profile list read again (a fresh database
 // gets its profiles), and the current layer's keys with their macros for the families that

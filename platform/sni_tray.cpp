@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/text_utf.h"
+#include "platform/bus_connection.h"
 
 namespace {
 
@@ -385,26 +386,13 @@ void RunBus(State* state) {
   g_main_context_push_thread_default(s.context);
   s.loop = g_main_loop_new(s.context, FALSE);
 
-  GError* error = nullptr;
-  gchar* address = s.options.bus_address.empty()
-                       ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                       : g_strdup(s.options.bus_address.c_str());
-  if (address != nullptr) {
-    s.connection = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-  }
-  if (error != nullptr) g_error_free(error);
+  s.connection = OpenBusConnection(G_BUS_TYPE_SESSION, s.options.bus_address);
 
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   bool ok = s.connection != nullptr && node != nullptr;
   guint objects[2] = {0, 0};
   guint owner = 0, watcher = 0;
   if (ok) {
-    g_dbus_connection_set_exit_on_close(s.connection, FALSE);
     objects[0] = g_dbus_connection_register_object(s.connection, kItemPath,
                                                    node->interfaces[0], &kVTable, &s, nullptr,
                                                    nullptr);
@@ -523,18 +511,7 @@ void SniTray::Remove() {
     std::unique_lock guard(state_->start_lock);
     state_->started.wait(guard, [this] { return state_->start_done; });
   }
-  if (state_->loop != nullptr) {
-    GSource* quit = g_idle_source_new();
-    g_source_set_callback(
-        quit,
-        [](gpointer loop) {
-          g_main_loop_quit(static_cast<GMainLoop*>(loop));
-          return G_SOURCE_REMOVE;
-        },
-        state_->loop, nullptr);
-    g_source_attach(quit, state_->context);
-    g_source_unref(quit);
-  }
+  if (state_->loop != nullptr) QuitLoopOn(state_->context, state_->loop);
   thread_.join();
   if (state_->loop != nullptr) g_main_loop_unref(state_->loop);
   if (state_->context != nullptr) g_main_context_unref(state_->context);

@@ -15,6 +15,7 @@
 #include "tessel/device/cdevice_ctrl.h"
 #include "tessel/device/key_func_control.h"
 #include "tessel/device/keyboard_ctrl.h"
+#include "tessel/device/record_list.h"
 
 namespace {
 
@@ -53,6 +54,19 @@ void DescribeItems(MControl* control, const MRect& rect, std::string& out) {
       out += "row " + std::to_string(i) + " " + Rect(r) + " " +
              (i == list->GetCurSel() ? "* " : "") + (editing ? "> " : "") +
              OneLine(editing ? list->Editor().GetText() : list->GetItemText(i)) + "\n";
+    }
+  }
+  // The steps of a macro record list: "event index ... type delay text" (all of them, where
+  // they would stand below the list's top when scrolled out).
+  if (auto* events = dynamic_cast<CRecordList*>(control)) {
+    const std::vector<RecordItem*> items = events->GetRecordItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int top = rect.top + static_cast<int>(i) * events->GetItemHeight();
+      out += "event " + std::to_string(i) + " " +
+             Rect(MRect(rect.left, top, rect.right, top + events->GetItemHeight())) + " " +
+             std::to_string(items[i]->type) + " " + std::to_string(items[i]->delay) + " " +
+             (static_cast<int>(i) == events->GetCurSel() ? "* " : "") + OneLine(items[i]->text) +
+             "\n";
     }
   }
   if (auto* keyboard = dynamic_cast<KeyboardCtrl*>(control)) {
@@ -113,6 +127,8 @@ std::string DescribeWindow(MDialog& dialog) {
   std::string out = "window " + Rect(dialog.GetWindowRect()) + flag(dialog.IsWindowVisible()) +
                     flag(dialog.IsIconic()) + flag(dialog.IsWindowEnabled()) +
                     flag(!WindowSystem::Get().GetUpdateRect(dialog.GetSafeHwnd(), nullptr)) + "\n";
+  if (MControl* focus = dialog.paint_manager.GetFocusControl())
+    out += "focus " + std::to_string(focus->GetControlID()) + " " + Rect(focus->GetRect()) + "\n";
   for (MControl* c : dialog.paint_manager.GetAreas()) DescribeControl(c, out);
   for (MControl* c : dialog.paint_manager.GetControls()) DescribeControl(c, out);
   return out;

@@ -417,7 +417,16 @@ void KeyboardDlg::BuildMessageTable() {
                            false});
 }
 
+int KeyboardDlg::PreTranslateMessage(const MSG* msg) {
+  const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP ||
+                   msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP ||
+                   msg->message == WM_CHAR;
+  if (key && msg->hwnd == hwnd_ && key_capture_ && key_capture_(*msg)) return 1;
+  return MDialog::PreTranslateMessage(msg);
+}
+
 LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LowWord(wParam) == WA_INACTIVE && focus_lost_) focus_lost_();
   // While the window closes itself its own WM_CLOSE takes the toolkit's way.
   if (!(message == WM_CLOSE && closing_)) {
     if (const WindowMessageRow* row = messages_.Find(message)) {

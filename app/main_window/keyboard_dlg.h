@@ -140,6 +140,13 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   // (kMsgMacroKeyEvent), the key and macro context menu choices (kMsgKeyMenuChoice,
   // kMsgMacroMenuChoice). False for any other message.
   bool SetPageMessageHook(UINT message, std::function<LRESULT(WPARAM, LPARAM)> hook);
+  // While a macro is recorded every key message of the window goes first to `capture`, before
+  // any control, hot key, Tab move or close rule: it answers true when it took the message
+  // (which then goes nowhere else). `focusLost` runs when the window loses the keyboard focus.
+  void SetKeyCapture(std::function<bool(const MSG&)> capture, std::function<void()> focusLost) {
+    key_capture_ = std::move(capture);
+    focus_lost_ = std::move(focusLost);
+  }
   // Runs when the lighting tab is selected (the lighting page re-sends its mode).
   void SetLightingTabHook(std::function<void()> hook) { lighting_tab_hook_ = std::move(hook); }
 
@@ -153,6 +160,7 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   void UISize(const MRect& client) override;
   LRESULT OnMessage(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int PreTranslateMessage(const MSG* msg) override;
   void ShowWindow(int command = SW_SHOW) override;
 
   // ---- the entry points ----
@@ -251,6 +259,8 @@ class KeyboardDlg final : public MDialog, public ConnectionDisplay, public Model
   WindowMessageTable messages_;
   FastTimerGate fast_timer_;
   std::function<void()> lighting_tab_hook_;
+  std::function<bool(const MSG&)> key_capture_;
+  std::function<void()> focus_lost_;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> page_message_hooks_;
 
   // Pages by slot: home (0), keys (1), macros (2), lighting (3), settings (5).

@@ -16,6 +16,8 @@
 #include "app/follow_up_tasks.h"
 #include "app/keyboard_resync.h"
 #include "app/keyboard_worker.h"
+#include "app/file_choice.h"
+#include "app/sleep_resync.h"
 #include "app/keys_tasks.h"
 #include "app/lighting_tasks.h"
 #include "app/main_window/describe_window.h"
@@ -26,6 +28,7 @@
 #include "app/model_switch.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "app/pages/macro_page.h"
 #include "app/pages/settings_page.h"
 #include "app/pages/simulated_keyboard_choice.h"
 #include "app/settings/website.h"
@@ -48,6 +51,8 @@
 #include "emulator/simulated_bus.h"
 #include "emulator/simulated_keyboard.h"
 #include "keys/keys_rules.h"
+#include "keys/macro_rules.h"
+#include "keys/exchange_rules.h"
 #include "lighting/default_key_lights.h"
 #include "lighting/lighting_rules.h"
 #include "platform/display_name.h"
@@ -246,6 +251,8 @@ class Session {
   void MakeUpdates();
   void MakeKeysRules();
   void MakeLightingRules();
+  // The macro page's part of page loading.
+  std::function<void()> MacroReload();
   // The lighting rules follow the key page's current profile (a new profile gets its rows).
   void FollowProfile();
   // The lighting page's part of page loading and of the factory reset.
@@ -275,6 +282,7 @@ class Session {
   std::unique_ptr<UiThreadViews> views_;
   std::unique_ptr<DeviceMonitor> monitor_;
   std::unique_ptr<KeyboardWorker> worker_;
+  std::unique_ptr<SleepWatch> sleep_watch_;
   std::unique_ptr<WindowUpdateView> update_view_;
   std::unique_ptr<UpdateRules> updates_;
   std::unique_ptr<DescriptionLoader> loader_;
@@ -285,6 +293,9 @@ class Session {
   std::unique_ptr<KeysRules> keys_;
   // The lighting rules, shown by the lighting page (on the UI thread).
   std::unique_ptr<LightingRules> lighting_;
+  // The macro page's rules and the exchange files, on the UI thread.
+  std::unique_ptr<MacroRules> macros_;
+  std::unique_ptr<ExchangeRules> exchange_;
   std::unique_ptr<SimulatedKeyboardOffer> offer_;  // none when the whole run is simulated
   OfferChoice offer_choice_{offer_};
   CaptionSimulatedView caption_view_{dlg_};
@@ -395,13 +406,49 @@ void Session::MakeKeysRules() {
         if (views_) views_->ShowBattery(level);
       },
       [&store](int profile) { InitDefaultKeyLights(store, profile); }});
-  RegisterKeysTasks(*keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; });
   resync_.AddLossHandler([this] { keys_->NoteKeyboardLost(); });
   keyPage->SetRules(keys_.get());
   dlg_->SetPage(kTabKeys, std::move(page));
   dlg_->SetPageMessageHook(kMsgKeyMenuChoice, [keyPage](WPARAM wParam, LPARAM lParam) {
     return keyPage->OnKeyMenuChoice(wParam, lParam);
   });
+
+  auto macroPage = std::make_unique<MacroPage>();
+  MacroPage* macros = macroPage.get();
+  macros_ = std::make_unique<MacroRules>(
+      MacroDeps{store, *macros, [this]() -> const KeyboardModel& { return model_; },
+                [](int id) { return LoadText(kDialogTexts, id); },
+                [] { return CurrentLanguage.load(); },
+                [this](int macroId) { keys_->ClearDeletedMacro(macroId); },
+                [this] { keys_->ShowProfileAssignments(); }});
+  exchange_ = std::make_unique<ExchangeRules>(ExchangeDeps{
+      store, *keys_, *macros_,
+      [this](const FileRequest& request) {
+        return ChooseExchangeFile(dlg_ ? dlg_->GetSafeHwnd() : nullptr, request);
+      },
+      [this](int text, int title) {
+        ShowMessageBox(text, dlg_ ? dlg_->GetSafeHwnd() : nullptr, title, kMessageBoxOneButton);
+      }});
+  macros->SetRules(macros_.get(), exchange_.get());
+  keyPage->SetExchange(exchange_.get());
+  dlg_->SetPage(kTabMacros, std::move(macroPage));
+  dlg_->SetPageMessageHook(kMsgMacroMenuChoice, [macros](WPARAM wParam, LPARAM lParam) {
+    return macros->OnMenuChoice(wParam, lParam);
+  });
+  dlg_->SetKeyCapture([macros](const MSG& msg) { return macros->OnKeyMessage(msg); },
+                      [macros] { macros->OnFocusLost(); });
+  RegisterKeysTasks(
+      *keys_, tasks_, [this] { return (model_.pageFlags & kPageKeys) != 0; }, MacroReload());
+}
+
+std::function<void()> Session::MacroReload() {
+  return [this] {
+    // The macro list is the UI thread's: it is read again there.
+    if ((model_.pageFlags & kPageMacros) != 0)
+      poster_.Post([this] {
+        if (!closing_ && macros_) macros_->LoadMacroList();
+      });
+  };
 }
 
 void Session::FollowProfile() {
@@ -434,11 +481,14 @@ void Session::MakeLightingRules() {
     FollowProfile();
     lighting_->OnLightingTabShown();
   });
-  // Page loading: the key page's part, then the lighting page's on the UI thread.
-  tasks_.Register(TASK_LOAD_PAGES, [this, lightingPart = LightingReload()] {
-    if (model_.pageFlags & kPageKeys) keys_->LoadKeyPage();
-    lightingPart();
-  });
+  // Page loading: the macro page's part, the key page's, then the lighting page's on the UI
+  // thread.
+  tasks_.Register(TASK_LOAD_PAGES,
+                  [this, macroPart = MacroReload(), lightingPart = LightingReload()] {
+                    macroPart();
+                    if (model_.pageFlags & kPageKeys) keys_->LoadKeyPage();
+                    lightingPart();
+                  });
 }
 
 int Session::LoadDescriptions(ModelLoadObserver&) {
@@ -574,6 +624,11 @@ std::string Session::TestCommand(const std::string& line) {
   }
   // The keyboard plugged in again with its interfaces refused to this user (deny) or opened
   // again (allow), as without and with the udev rules.
+  if (line == "sim power-loss") {  // the keyboard forgets its settings where it is
+    if (!device_) return "no simulated keyboard\n";
+    device_->Keyboard()->Reset();
+    return "ok\n";
+  }
   if (line == "sim forgets-on-unplug") {
     if (!device_) return "no simulated keyboard\n";
     device_->SetForgetsOnUnplug(true);
@@ -607,6 +662,9 @@ int Session::Run() {
         if (!switch_ || !switch_->OnFollowUp(followUp)) queueSink(followUp);
       });
   worker_ = std::make_unique<KeyboardWorker>(queue_, tasks_, *monitor_, *views_);
+  sleep_watch_ = std::make_unique<SleepWatch>(SleepWatchOptions{},
+                                              KeyboardSleepSink(*worker_, resync_, queue_));
+  sleep_watch_->Start();
   loader_ = std::make_unique<DescriptionLoader>(model_, GetProgramFolderNoSlash(), dlg_.get());
   switch_ = std::make_unique<ModelSwitch>(
       queue_, *monitor_, *loader_, switch_view_, [this](const std::function<void()>& call) {
@@ -674,6 +732,7 @@ void Session::TearDown() {
   if (bus_hotplug_) bus_hotplug_->Stop();
   hotplug_.Stop();
   if (worker_) worker_->Stop();
+  sleep_watch_.reset();  // its sink reaches the worker
   if (!offer_choice_.EndWithin(std::chrono::milliseconds(kWorkerStopLimitMs))) {
     // As with the worker (ExitNow has closed the keyboard and the database): end here.
     std::fprintf(stderr, "vantor: the simulated keyboard did not stop in time; ending now\n");

@@ -11,7 +11,8 @@
 // window shows, see DescribeWindow, then "queue <n>": the worker's tasks not yet done) and
 // "sim plug" / "sim unplug" (the simulated keyboard), "sim deny-open" / "sim allow-open" (plugged
 // in again with its interfaces refused to this user, or opened again), "sim forgets-on-unplug"
-// (from now on unplugging wipes the simulated keyboard's settings), and "close button" (as
+// (from now on unplugging wipes the simulated keyboard's settings), "sim power-loss" (wiped
+// now, still plugged in), and "close button" (as
 // its click: hidden in the tray, minimised or ended as the close behaviour says).
 #include <optional>
 #include <string>

@@ -10,6 +10,7 @@
 #include "app/main_window/window_message_table.h"
 #include "app/pages/page_theme.h"
 #include "keys/keys_rules.h"
+#include "keys/exchange_rules.h"
 #include "tessel/controls/cimage_button.h"
 #include "tessel/controls/dlist_box.h"
 #include "tessel/controls/mbutton.h"
@@ -139,8 +140,8 @@ void KeyPage::Layout(const MRect& area) {
 }
 
 std::vector<PageRoute> KeyPage::Routes() const {
-  // Import and export (63, 64) belong to the exchange files.
   return {{kKeysAddProfile, FSN_CLICK},    {kKeysDeleteProfile, FSN_CLICK},
+          {kKeysImportProfile, FSN_CLICK}, {kKeysExportProfile, FSN_CLICK},
           {kKeysRenameProfile, FSN_CLICK}, {kKeysProfileList, kAnyEvent},
           {kKeysKeyboard, kAnyEvent},      {kKeysLayer0, FSN_CLICK},
           {kKeysLayer1, FSN_CLICK},        {kKeysFnSwitch0, kAnyEvent},
@@ -153,6 +154,12 @@ bool KeyPage::OnNotify(unsigned id, unsigned code, WPARAM wParam, LPARAM lParam)
     case kKeysAddProfile: rules_->AddProfile(); return true;
     case kKeysDeleteProfile: rules_->DeleteProfile(list_->GetCurSel()); return true;
     case kKeysRenameProfile: list_->ShowEdit(); return true;
+    case kKeysImportProfile:
+      if (exchange_) exchange_->ImportProfile();
+      return true;
+    case kKeysExportProfile:
+      if (exchange_) exchange_->ExportProfile();
+      return true;
     case kKeysProfileList:
       if (code == FSN_CLICK) {
         rules_->SelectProfile(list_->GetCurSel());

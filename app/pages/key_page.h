@@ -16,6 +16,7 @@
 
 class CImageButton;
 class DListBox;
+class ExchangeRules;
 class KeyFuncControl;
 class KeyLayerButton;
 class KeyboardCtrl;
@@ -61,6 +62,8 @@ class KeyPage final : public Page, public KeysView {
 
   // The rules the page's controls drive; set before the window is created.
   void SetRules(KeysRules* rules) { rules_ = rules; }
+  // The profile files behind the import and export buttons (none: the buttons do nothing).
+  void SetExchange(ExchangeRules* exchange) { exchange_ = exchange; }
 
   // ---- Page ----
   void Build(MDialog& dialog, MTabLayout& layout) override;
@@ -106,6 +109,7 @@ class KeyPage final : public Page, public KeysView {
 
   WorkerTaskQueue& queue_;
   KeysRules* rules_ = nullptr;
+  ExchangeRules* exchange_ = nullptr;
   MDialog* dialog_ = nullptr;
   CImageButton* buttons_[5] = {};
   DListBox* list_ = nullptr;

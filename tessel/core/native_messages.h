@@ -111,5 +111,20 @@ constexpr int LParamY(LPARAM lp) {
 }
 constexpr unsigned LowWord(uint64_t v) { return static_cast<unsigned>(v & 0xFFFF); }
 constexpr unsigned HighWord(uint64_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+// Key messages: bits 16-23 of lParam hold the low byte of the window system's key scan code
+// (as the Windows layout has it); bits 32-47 hold the whole code, which passes 255 for media
+// keys. KeyScancode reads it, falling back on the low byte.
+constexpr LPARAM WithKeyScancode(LPARAM lp, int scancode) {
+  if constexpr (sizeof(LPARAM) >= 8)
+    return lp | (static_cast<LPARAM>(static_cast<uint16_t>(scancode)) << 32);
+  return lp;
+}
+constexpr int KeyScancode(LPARAM lp) {
+  if constexpr (sizeof(LPARAM) >= 8) {
+    const int whole = static_cast<int>((static_cast<uint64_t>(lp) >> 32) & 0xFFFF);
+    if (whole != 0) return whole;
+  }
+  return static_cast<int>((static_cast<uint64_t>(lp) >> 16) & 0xFF);
+}
 // Wheel delta of WM_MOUSEWHEEL's wParam (GET_WHEEL_DELTA_WPARAM).
 constexpr int WheelDelta(WPARAM wp) { return static_cast<int16_t>(HighWord(wp)); }

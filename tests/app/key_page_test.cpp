@@ -115,11 +115,11 @@ TEST_F(KeyPageTest, ShowsTheFreshProfilesTheLayersThePickerAndLooksRight) {
   const MRect keyboard = Keyboard().GetRect();
   EXPECT_LE(keyboard.bottom, host_.Control<KeyFuncControl>(kKeysPicker)->GetRect().top);
   EXPECT_LE(Keyboard().GetPictureSize().cx, keyboard.Width());
-  // Import and export belong to the exchange files.
-  for (const PageRoute& route : page_.Routes()) {
-    EXPECT_NE(route.id, kKeysImportProfile);
-    EXPECT_NE(route.id, kKeysExportProfile);
-  }
+  // Import and export are the page's too: they go to the exchange files.
+  int fileRoutes = 0;
+  for (const PageRoute& route : page_.Routes())
+    if (route.id == kKeysImportProfile || route.id == kKeysExportProfile) ++fileRoutes;
+  EXPECT_EQ(fileRoutes, 2);
   host_.InvalidateRect();
   Pump();
   EXPECT_TRUE(backend->SaveFrame(host_.GetSafeHwnd(), test_support::ArtefactPath("key_page.png")));

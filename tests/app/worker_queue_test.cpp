@@ -56,8 +56,8 @@ TEST(WorkerTaskQueue, TaskClasses) {
   // The model switch (4) runs without the keyboard: it may be the way to reach one.
   for (int code : {1, 2, 3, 4, 14, 15, 16, 17, 18, 19})
     EXPECT_TRUE(TaskRunsWithoutDevice(code)) << code;
-  for (int code : {5, 6, 7, 8, 9, 10, 12}) EXPECT_TRUE(TaskNeedsDevice(code)) << code;
-  for (int code : {0, 11, 13, 20, -1}) {
+  for (int code : {5, 6, 7, 8, 9, 10, 12, 20}) EXPECT_TRUE(TaskNeedsDevice(code)) << code;
+  for (int code : {0, 11, 13, 21, -1}) {
     EXPECT_FALSE(TaskRunsWithoutDevice(code)) << code;
     EXPECT_FALSE(TaskNeedsDevice(code)) << code;
   }

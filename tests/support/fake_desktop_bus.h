@@ -4,6 +4,8 @@
 // its own connection on a thread of its own.
 #include <gio/gio.h>
 
+#include "support/glib_loop.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -29,16 +31,7 @@ class FakeDesktop {
     changed_.wait(guard, [this] { return ready_; });
   }
   ~FakeDesktop() {
-    GSource* quit = g_idle_source_new();
-    g_source_set_callback(
-        quit,
-        [](gpointer loop) {
-          g_main_loop_quit(static_cast<GMainLoop*>(loop));
-          return G_SOURCE_REMOVE;
-        },
-        loop_, nullptr);
-    g_source_attach(quit, context_);
-    g_source_unref(quit);
+    test_support::QuitLoopFrom(context_, loop_);
     thread_.join();
   }
 

@@ -32,6 +32,12 @@ class TESSEL_API BackendSink {
   virtual ~BackendSink() = default;
   // An input or window message for a window, in the toolkit's message numbers.
   virtual void OnNativeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // A key message with the time the key event happened (the back end's NowMs clock), so
+  // that the pauses between keys do not depend on when the queue is read.
+  virtual void OnNativeKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int64_t time) {
+    (void)time;
+    OnNativeMessage(hwnd, message, wParam, lParam);
+  }
   // The window's contents were lost: repaint all of it.
   virtual void OnNativeExpose(HWND hwnd) = 0;
   // The desktop moved or resized the window (screen rectangle).

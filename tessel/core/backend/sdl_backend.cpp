@@ -455,7 +455,11 @@ void SdlBackend::Translate(const SDL_Event& e, BackendSink& sink) {
       LPARAM lp = 1 | (static_cast<LPARAM>(e.key.keysym.scancode & 0xFF) << 16);
       if (e.key.repeat) lp |= 1L << 30;
       if (!down) lp |= 3L << 30;
-      sink.OnNativeMessage(h, m, static_cast<WPARAM>(vk), lp);
+      lp = WithKeyScancode(lp, e.key.keysym.scancode);
+      // The event's own time on the back end's clock: SDL stamps it with its tick counter.
+      const uint32_t age = SDL_GetTicks() - e.key.timestamp;
+      const int64_t time = std::max<int64_t>(1, NowMs() - static_cast<int64_t>(age));
+      sink.OnNativeKey(h, m, static_cast<WPARAM>(vk), lp, time);
       break;
     }
     case SDL_TEXTINPUT: {

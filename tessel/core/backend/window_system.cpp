@@ -795,7 +795,8 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait, bool remove) {
           continue;
         }
         *msg = p.msg;
-        msg->time = backend_->NowMs();
+        // Key events come with the time they happened; the rest are stamped when read.
+        if (msg->time == 0) msg->time = backend_->NowMs();
         if (remove) {
           NoteKeyState(*msg);
           posted_.pop_front();
@@ -953,6 +954,15 @@ void WindowSystem::Reset() {
 }
 
 // ---- Back-end sink --------------------------------------------------------------------------
+
+void WindowSystem::OnNativeKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                               int64_t time) {
+  std::lock_guard guard(lock_);
+  if (Find(hwnd) == nullptr) return;
+  Posted p;
+  p.msg = {hwnd, message, wParam, lParam, time};
+  posted_.push_back(std::move(p));
+}
 
 void WindowSystem::OnNativeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard guard(lock_);

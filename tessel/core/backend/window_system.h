@@ -166,6 +166,7 @@ class TESSEL_API WindowSystem final : private BackendSink {
 
   // BackendSink
   void OnNativeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnNativeKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int64_t time) override;
   void OnNativeExpose(HWND hwnd) override;
   void OnNativeRect(HWND hwnd, const MRect& rect) override;
   void OnNativeMouseLeave(HWND hwnd) override;

@@ -12,6 +12,7 @@
 #include "platform/language_text.h"
 #include "running_program.h"
 #include "support/fake_desktop_bus.h"
+#include "support/fake_login1.h"
 #include "store/data_store.h"
 #include "tessel/device/cdevice_ctrl.h"
 
@@ -247,6 +248,59 @@ TEST_F(ProgramSdl, TheTrayTakesTheWindowAndBringsItBackAndItsMenuActs) {
                           g_variant_new("(isvu)", 2, "clicked", g_variant_new_int32(0), 0u)));
   EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
   EXPECT_EQ(DatabaseCheck(), "ok");
+}
+
+// Sleep as logind announces it (played by the test, reached as the system bus): the program
+// holds a delay lock, lets it go before the sleep, and after the resume takes it again and
+// gives the keyboard, which lost its settings meanwhile, what the database holds.
+TEST_F(ProgramSdl, AfterTheComputerSleptTheKeyboardGetsItsSettingsBack) {
+  test_support::FakeLogin1 logind;
+  ASSERT_TRUE(logind.Owned());
+  program_.AddEnvironment(std::string("DBUS_SYSTEM_BUS_ADDRESS=") +
+                          std::getenv("DBUS_SESSION_BUS_ADDRESS"));
+  // A first run makes the database; a key assigned in it goes to the keyboard at the next
+  // start (a simulated keyboard starts empty every run, and gets what the database holds).
+  StartConnected();
+  program_.Command("exit");
+  ASSERT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
+  {
+    DataStore& store = DataStore::Instance();
+    store.SetDatabaseFolder(DatabaseFolder::kSimulated);
+    ASSERT_TRUE(store.OpenForModel(WideFromUtf8(root_ / "data/Vantor Files/"), L"Vantor K3 Full"));
+    KeyMacroData row;
+    row.profile = store.GetActiveProfile();
+    row.fn_layer = 0;
+    row.key_code = 30;
+    row.macro_type = 2;
+    row.macro_value = 5;
+    row.macro_desc = L"d";
+    EXPECT_GT(store.SaveKeyAssignment(row), 0);
+    store.Close();
+  }
+  logind.ForgetLocks();
+  StartConnected();
+  ASSERT_TRUE(program_.WaitFor([&](const Description&) { return logind.Held(0); }).valid);
+  ASSERT_TRUE(logind.Held(0)) << program_.ErrorOutput();
+  const std::string synced = program_.Command("sim keys");
+  ASSERT_NE(synced.find("\nvalue 0 30 "), std::string::npos) << synced;
+
+  logind.PrepareForSleep(true);
+  const auto asleep = std::chrono::steady_clock::now();
+  ASSERT_TRUE(program_.WaitFor([&](const Description&) { return !logind.Held(0); }).valid);
+  EXPECT_FALSE(logind.Held(0));
+  EXPECT_LT(std::chrono::steady_clock::now() - asleep, std::chrono::seconds(1));
+  ASSERT_EQ(program_.Command("sim power-loss"), "ok\n");
+  ASSERT_EQ(program_.Command("sim keys").find("\nvalue "), std::string::npos);
+
+  logind.PrepareForSleep(false);
+  program_.WaitFor([&](const Description& d) {
+    return logind.Held(1) && Connected(d) && program_.Command("sim keys") == synced;
+  });
+  EXPECT_TRUE(logind.Held(1));
+  EXPECT_EQ(program_.Command("sim keys"), synced);
+  EXPECT_EQ(logind.Modes(), (std::vector<std::string>{"delay", "delay"}));
+  program_.Command("exit");
+  EXPECT_EQ(program_.WaitExit(), 0) << program_.ErrorOutput();
 }
 
 TEST_F(ProgramSdl, TheSessionsTerminationSignalsEndTheProgramCleanly) {

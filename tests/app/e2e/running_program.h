@@ -290,4 +290,44 @@ class RunningProgram {
   int starts_ = 0;
 };
 
+// A shown top-level window of this size (0: any) at this place (-1: anywhere): its rectangle
+// on the screen.
+inline std::optional<Description> TopWindow(int width, int height, int left = -1, int top = -1) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return std::nullopt;
+  std::optional<Description> found;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable ||
+          (width != 0 && (a.width != width || a.height != height)))
+        continue;
+      int x = 0, y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+      if (left >= 0 && (x != left || y != top)) continue;
+      width = a.width, height = a.height;
+      Description d;
+      d.valid = d.visible = d.painted = true;
+      d.left = x, d.top = y, d.right = x + width, d.bottom = y + height;
+      found = d;
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+inline std::optional<Description> WaitForTopWindow(int width, int height, int left = -1, int top = -1) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (auto window = TopWindow(width, height, left, top)) return window;
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 }  // namespace e2e
