@@ -64,6 +64,10 @@ std::optional<std::wstring> ChooseExchangeFile(HWND owner, const FileRequest& re
     portal.filter_name = Utf8FromWide(request.filterName);
     portal.pattern = Utf8FromWide(request.pattern);
     portal.current_name = Utf8FromWide(request.proposedName);
+    // The portal's dialog belongs to the program's main window.
+    HWND top = owner;
+    for (HWND up = top; up != nullptr; up = WindowSystem::Get().GetParent(up)) top = up;
+    portal.parent_window = WindowSystem::Get().NativeWindowName(top);
     const PortalAnswer answer = AskPortal(owner, portal);
     if (answer.outcome == PortalOutcome::kChosen) return WideFromUtf8(answer.path);
     if (answer.outcome == PortalOutcome::kCancelled) return std::nullopt;

@@ -9,6 +9,10 @@
 //  BM_SelectLightMode  choosing a mode that is not per-key, on the UI thread's side (real
 //                      database, a view that shows nothing). Goal: under 5 ms. The per-key
 //                      mode pauses 10 ms by design before painting starts.
+//  BM_ReplugResync     a framed keyboard that forgets its settings on unplug, pulled and put
+//                      back with the worker running: from the plug to the end of the re-sync
+//                      (keys in page loading, then lighting mode and per-key colours), split
+//                      into the protocol's own pauses and the rest. Goal: the rest < 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,6 +22,8 @@
 #include <thread>
 
 #include "app/follow_up_tasks.h"
+#include "app/keyboard_resync.h"
+#include "app/keys_tasks.h"
 #include "app/keyboard_worker.h"
 #include "app/lighting_tasks.h"
 #include "app/task_codes.h"
@@ -221,9 +227,101 @@ void BM_SelectLightMode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(rules.SelectLightMode(modes[i++ % 3]));
 }
 
+// The steady clock, adding up the protocol's pauses.
+class PauseCountingClock final : public Clock {
+ public:
+  int64_t NowUs() const override { return SteadyClock::Instance().NowUs(); }
+  void SleepMs(int ms) override {
+    paused_ms += ms;
+    SteadyClock::Instance().SleepMs(ms);
+  }
+  void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 int64_t deadlineUs) override {
+    SteadyClock::Instance().WaitUntil(cv, lock, deadlineUs);
+  }
+  std::atomic<int64_t> paused_ms{0};
+};
+
+void BM_ReplugResync(benchmark::State& state) {
+  const int deviceType = 301;
+  KeyboardModel model = ShippedModel(deviceType);
+  PauseCountingClock clock;
+  auto bus = std::make_shared<SimulatedBus>();
+  bus->Journal().SetRecording(false);
+  KeyboardHid hid{std::make_shared<EmulatorBackend>(bus), &clock};
+  SilentView connection;
+  WorkerTaskQueue queue;
+  TaskTable tasks;
+  KeyboardResync resync(queue);
+  DeviceMonitor monitor{hid, connection, QueueFollowUpTasks(queue, &resync), &clock};
+  monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
+  for (const DeviceModeEntry& entry : model.deviceModes) monitor.AddIdentity(entry);
+  monitor.SetDeviceType(deviceType);
+  hid.SetDeviceTypeFilter(deviceType);
+  bus->AddListener([&monitor](DeviceChange event, const std::wstring& path) {
+    monitor.OnDeviceChange(event, path);
+  });
+  auto keyboard = PlugShipped(*bus, deviceType, SimConnection::Cable);
+  keyboard->SetForgetsOnUnplug(true);
+
+  TempStore temp;
+  SilentKeysView keysView;
+  KeysRules keys(KeysDeps{temp.store, hid, keysView,
+                          [&model]() -> const KeyboardModel& { return model; },
+                          [deviceType] { return deviceType; }, nullptr, nullptr, nullptr,
+                          [&temp](int profile) { InitDefaultKeyLights(temp.store, profile); }});
+  QueueingView lightView(&queue);
+  LightingRules lighting(LightingDeps{temp.store, hid, lightView,
+                                      [&model]() -> const KeyboardModel& { return model; },
+                                      nullptr, &clock});
+  RegisterLightingTasks(lighting, tasks);
+  tasks.Register(TASK_LOAD_PAGES, [&] {
+    keys.LoadKeyPage();
+    lighting.SetProfile(keys.CurrentProfile());
+  });
+  keys.RegisterTasks([&tasks](KeysTask task, std::function<void()> routine) {
+    tasks.Register(TaskCodeOf(task), std::move(routine));
+  });
+  resync.AddLossHandler([&keys] { keys.NoteKeyboardLost(); });
+  resync.AddStep([&lighting] { ResyncLighting(lighting); });
+  resync.RegisterTask(tasks);
+  KeyboardWorker worker(queue, tasks, monitor, connection, &clock);
+  queue.Append(TASK_STARTUP);
+  worker.Start();
+  auto waitIdle = [&] {
+    while (!queue.Empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  };
+  waitIdle();
+  // The per-key mode with its stored colours, so that the re-sync has every part to send.
+  lighting.OnModeClicked(ModeWith(model, LIGHT_CAP_PER_KEY));
+  waitIdle();
+
+  using Clock = std::chrono::steady_clock;
+  double rest_ms = 0, pause_ms = 0;
+  for (auto _ : state) {
+    bus->Unplug(keyboard);
+    waitIdle();
+    const int runs = resync.Runs();
+    const int64_t pausedBefore = clock.paused_ms;
+    const auto plugged = Clock::now();
+    bus->Plug(keyboard);
+    while (!(resync.Runs() > runs && queue.Empty()))
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const double total = std::chrono::duration<double>(Clock::now() - plugged).count();
+    const double paused = static_cast<double>(clock.paused_ms - pausedBefore) / 1000.0;
+    state.SetIterationTime(total);
+    rest_ms = (total - paused) * 1000.0;
+    pause_ms = paused * 1000.0;
+  }
+  state.counters["rest_ms"] = rest_ms;
+  state.counters["pauses_ms"] = pause_ms;
+  worker.Stop();
+}
+
 BENCHMARK(BM_PaletteDrag)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectLightMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplugResync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -164,6 +164,17 @@ double CpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The process's CPU share and wake-ups (voluntary context switches of all its threads) over
+// `seconds`, as the iteration's counters.
+void MeasureIdle(benchmark::State& state, pid_t pid, int seconds) {
+  const long switches = VoluntarySwitches(pid);
+  const double cpu = CpuSeconds(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  state.counters["cpu_percent"] = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
+  state.counters["wakeups_per_s"] = static_cast<double>(VoluntarySwitches(pid) - switches) / seconds;
+  state.SetIterationTime(seconds);
+}
+
 void BM_ShownWindowIdle(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: run under Xvfb (make bench)");
@@ -185,13 +196,7 @@ void BM_ShownWindowIdle(benchmark::State& state) {
     }
     if (shown) {
       std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up work settles
-      const long switches = VoluntarySwitches(pid);
-      const double cpu = CpuSeconds(pid);
-      std::this_thread::sleep_for(std::chrono::seconds(seconds));
-      state.counters["cpu_percent"] = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
-      state.counters["wakeups_per_s"] =
-          static_cast<double>(VoluntarySwitches(pid) - switches) / seconds;
-      state.SetIterationTime(seconds);
+      MeasureIdle(state, pid, seconds);
     }
     test_support::AskProgram(socket_path, "exit");
     int status = 0;
@@ -235,13 +240,7 @@ void BM_HiddenInTrayIdle(benchmark::State& state) {
     }
     if (hidden) {
       std::this_thread::sleep_for(std::chrono::seconds(2));  // the hide settles
-      const long switches = VoluntarySwitches(pid);
-      const double cpu = CpuSeconds(pid);
-      std::this_thread::sleep_for(std::chrono::seconds(seconds));
-      state.counters["cpu_percent"] = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
-      state.counters["wakeups_per_s"] =
-          static_cast<double>(VoluntarySwitches(pid) - switches) / seconds;
-      state.SetIterationTime(seconds);
+      MeasureIdle(state, pid, seconds);
     }
     test_support::AskProgram(socket_path, "exit");
     int status = 0;

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "platform/bus_connection.h"
+
 namespace {
 
 constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
@@ -83,18 +85,7 @@ PortalAnswer AskPortalFileChooser(const PortalFileRequest& request,
   PortalAnswer answer;
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
-  GError* error = nullptr;
-  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  GDBusConnection* connection = nullptr;
-  if (address != nullptr) {
-    connection = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-  }
-  g_clear_error(&error);
+  GDBusConnection* connection = OpenBusConnection(G_BUS_TYPE_SESSION, "");
   if (connection != nullptr) {
     std::random_device random;
     const std::string token = "vantor" + std::to_string(random() & 0x7FFFFFFF);
@@ -118,8 +109,8 @@ PortalAnswer AskPortalFileChooser(const PortalFileRequest& request,
         request.save ? "SaveFile" : "OpenFile",
         g_variant_new("(ss@a{sv})", request.parent_window.c_str(), request.title.c_str(),
                       Options(request, token)),
-        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
-    g_clear_error(&error);
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+        nullptr);
     if (reply != nullptr) {
       g_variant_unref(reply);
       std::pair<const std::atomic<bool>*, GMainLoop*> watch{cancel, waiting.loop};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -324,9 +325,19 @@ struct XmlDocument::Impl {
     int64_t delta = static_cast<int64_t>(s.size()) - static_cast<int64_t>(oldLen);
     size_t after = pos + oldLen;
     uint32_t count = index.Count();
-    for (uint32_t i = 1; i < count; ++i) {
-      ElemRecord& r = index[i];
-      if (r.start >= after) r.start = static_cast<uint32_t>(r.start + delta);
+    if (index.max_start == ElemIndex::kUnknownStart) {
+      uint32_t most = 0;
+      for (uint32_t i = 1; i < count; ++i) most = std::max(most, index[i].start);
+      index.max_start = most;
+    }
+    if (after <= index.max_start) {
+      for (uint32_t i = 1; i < count; ++i) {
+        ElemRecord& r = index[i];
+        if (r.start >= after) r.start = static_cast<uint32_t>(r.start + delta);
+      }
+      // The records that moved kept their order; those before `after` stayed below it.
+      index.max_start = static_cast<uint32_t>(
+          std::max<int64_t>(static_cast<int64_t>(index.max_start) + delta, after));
     }
     for (uint32_t c = container; c != 0; c = index[c].parent)
       index[c].length = static_cast<uint32_t>(index[c].length + delta);
@@ -633,6 +644,7 @@ bool XmlDocument::AddElement(const wchar_t* name, const std::wstring& data) {
     }
     ElemRecord& r = d.index[n];
     r.start = static_cast<uint32_t>(pos + lead);
+    d.index.max_start = std::max(d.index.max_start, r.start);
     r.length = static_cast<uint32_t>(elem.size());
     r.startTagLen = startTagLen;
     r.endTagLen = endTagLen;

@@ -76,6 +76,12 @@ class ElemIndex {
   uint32_t New();
   uint32_t Count() const { return count_; }
 
+  // At least the largest start of any record, kUnknownStart when not known (after Reset
+  // and Clear). An edit after this offset moves no record: documents built element by
+  // element in order are edited there, and skip the walk over every record.
+  static constexpr uint32_t kUnknownStart = UINT32_MAX;
+  uint32_t max_start = kUnknownStart;
+
  private:
   // Segments are raw storage: New() clears each record as it hands it out, so a
   // segment's pages are only touched as far as records are used.

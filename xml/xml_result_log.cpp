@@ -66,6 +66,7 @@ ResultLog::Entry& ResultLog::Entry::Attr(const wchar_t* name, long long value) {
 }
 
 void ElemIndex::Clear() {
+  max_start = kUnknownStart;
   segments_.clear();
   first_capacity_ = 0;
   count_ = 0;
@@ -110,6 +111,7 @@ bool ElemIndex::Grow(size_t capacity) {
 }
 
 void ElemIndex::Reset(size_t capacity) {
+  max_start = kUnknownStart;
   count_ = 0;
   if (capacity < 1) capacity = 1;
   // Keep segments already allocated, and add what the new size needs.

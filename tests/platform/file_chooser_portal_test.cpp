@@ -6,7 +6,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include "support/glib_loop.h"
+#include "platform/bus_connection.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -41,7 +41,7 @@ class StandInPortal {
     ready_.wait(guard, [this] { return started_; });
   }
   ~StandInPortal() {
-    test_support::QuitLoopFrom(context_, loop_);
+    QuitLoopOn(context_, loop_);
     thread_.join();
   }
   bool Owned() const { return owned_; }

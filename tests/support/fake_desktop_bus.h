@@ -4,7 +4,7 @@
 // its own connection on a thread of its own.
 #include <gio/gio.h>
 
-#include "support/glib_loop.h"
+#include "platform/bus_connection.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -31,7 +31,7 @@ class FakeDesktop {
     changed_.wait(guard, [this] { return ready_; });
   }
   ~FakeDesktop() {
-    test_support::QuitLoopFrom(context_, loop_);
+    QuitLoopOn(context_, loop_);
     thread_.join();
   }
 
@@ -125,13 +125,7 @@ class FakeDesktop {
     context_ = g_main_context_new();
     g_main_context_push_thread_default(context_);
     loop_ = g_main_loop_new(context_, FALSE);
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    connection_ = OpenBusConnection(G_BUS_TYPE_SESSION, "");
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kWatcherXml, nullptr);
     static const GDBusInterfaceVTable vtable = {
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/bus_connection.h"
+
 namespace test_support {
 
 inline constexpr const char* kLogin1Xml = R"xml(<node>
@@ -37,16 +39,7 @@ class FakeLogin1 {
     changed_.wait(guard, [this] { return ready_; });
   }
   ~FakeLogin1() {
-    GSource* quit = g_idle_source_new();
-    g_source_set_callback(
-        quit,
-        [](gpointer loop) {
-          g_main_loop_quit(static_cast<GMainLoop*>(loop));
-          return G_SOURCE_REMOVE;
-        },
-        loop_, nullptr);
-    g_source_attach(quit, context_);
-    g_source_unref(quit);
+    QuitLoopOn(context_, loop_);
     thread_.join();
     for (int fd : locks_) close(fd);
   }
@@ -87,13 +80,7 @@ class FakeLogin1 {
     context_ = g_main_context_new();
     g_main_context_push_thread_default(context_);
     loop_ = g_main_loop_new(context_, FALSE);
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    connection_ = OpenBusConnection(G_BUS_TYPE_SESSION, "");
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kLogin1Xml, nullptr);
     static const GDBusInterfaceVTable vtable = {
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,

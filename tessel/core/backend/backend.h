@@ -67,6 +67,9 @@ class TESSEL_API Backend {
   virtual void SetNativeCapture(HWND hwnd, bool on) {}
   virtual void SetNativeCursor(CursorKind kind) {}
   virtual void SetNativeKeyboardGrab(HWND hwnd, bool on) {}
+  // How desktop services (portals) name the window as a parent: "x11:<id in hex>" on X11,
+  // "" when there is no such name.
+  virtual std::string NativeWindowName(HWND hwnd) { return std::string(); }
   virtual void SetNativeTextInput(HWND hwnd, bool on) {}
   // Where the input method puts its candidate box: the caret's rectangle in the window.
   virtual void SetNativeTextInputRect(HWND hwnd, const MRect& rect) {}

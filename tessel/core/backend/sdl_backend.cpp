@@ -6,6 +6,8 @@
 
 #include "base/text_utf.h"
 
+#include <SDL_syswm.h>
+
 // Last: Xlib's macros (None, Bool ...) would clash with names above.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -229,6 +231,17 @@ void SdlBackend::SetNativeIcon(HWND hwnd, cairo_surface_t* icon) {
   if (s == nullptr) return;
   SDL_SetWindowIcon(w, s);
   SDL_FreeSurface(s);
+}
+
+std::string SdlBackend::NativeWindowName(HWND hwnd) {
+  SDL_Window* w = GetSdlWindow(hwnd);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (w == nullptr || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+    return std::string();
+  char name[32];
+  std::snprintf(name, sizeof name, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+  return name;
 }
 
 void SdlBackend::RaiseNativeWindow(HWND hwnd) {

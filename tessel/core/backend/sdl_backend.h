@@ -34,6 +34,7 @@ class TESSEL_API SdlBackend : public Backend {
   void SetNativeCapture(HWND hwnd, bool on) override;
   void SetNativeCursor(CursorKind kind) override;
   void SetNativeKeyboardGrab(HWND hwnd, bool on) override;
+  std::string NativeWindowName(HWND hwnd) override;
   void SetNativeTextInput(HWND hwnd, bool on) override;
   void SetNativeTextInputRect(HWND hwnd, const MRect& rect) override;
   std::wstring GetClipboardText() override;

@@ -597,6 +597,11 @@ void WindowSystem::SetKeyboardGrab(HWND hwnd, bool on) {
   if (Find(hwnd) != nullptr) BackendLocked().SetNativeKeyboardGrab(hwnd, on);
 }
 
+std::string WindowSystem::NativeWindowName(HWND hwnd) {
+  std::lock_guard guard(lock_);
+  return Find(hwnd) != nullptr ? BackendLocked().NativeWindowName(hwnd) : std::string();
+}
+
 bool WindowSystem::IsKeyDown(int vk) const {
   std::lock_guard guard(lock_);
   return vk >= 0 && vk < 256 && keys_[vk];

@@ -111,6 +111,8 @@ class TESSEL_API WindowSystem final : private BackendSink {
   bool SetClipboardText(const std::wstring& text);
   // Keyboard grab of the window (takes effect once it has the input focus).
   void SetKeyboardGrab(HWND hwnd, bool on);
+  // The window's name for desktop services ("x11:<id>"), "" when it has none.
+  std::string NativeWindowName(HWND hwnd);
   // Key state as seen by the messages taken from the queue so far.
   bool IsKeyDown(int vk) const;
   // Moves the window with the pointer until the left button is released.
