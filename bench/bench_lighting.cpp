@@ -32,6 +32,7 @@
 #include "device/description_loader.h"
 #include "emulator/emulator_backend.h"
 #include "emulator/shipped_identity.h"
+#include "lighting/default_key_lights.h"
 #include "lighting/light_maths.h"
 #include "lighting/lighting_rules.h"
 #include "store/data_store.h"
