@@ -12,6 +12,9 @@ class WaitDlg : public MDialog {
   static constexpr int kSize = 102;
   static constexpr unsigned kPictureId = 30;
 
+  // The spinner's timer thread reads the dialog: it stops before any part of it goes.
+  ~WaitDlg() override { paint_manager.KillMTimer(); }
+
   int OnInitDialog() override;
   void InitUI(const MRect& client) override;
   int OnDestroy() override { return 0; }

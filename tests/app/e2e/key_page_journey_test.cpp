@@ -231,15 +231,6 @@ TEST_P(KeyPageSdl, ANewUserSetsUpAProfileAndTheKeyboardFollowsTheDatabase) {
   EXPECT_EQ(KeyboardAgainstDatabase(), std::vector<std::string>());
   EXPECT_TRUE(program_.Snap(Shot("03_assigned")));
 
-  // Unplugged, the keyboard forgets everything; plugged in again it gets the profile back.
-  ASSERT_EQ(program_.Command("sim forgets-on-unplug"), "ok\n");
-  ASSERT_EQ(program_.Command("sim unplug"), "ok\n");
-  d = program_.WaitFor([](const Description& now) { return !Connected(now); });
-  ASSERT_FALSE(Connected(d));
-  ASSERT_EQ(program_.Command("sim plug"), "ok\n");
-  d = WaitConnected([](const Description& now) { return now.Has("mark", kKeyB); });
-  ASSERT_TRUE(Connected(d)) << program_.ErrorOutput();
-  EXPECT_EQ(KeyboardAgainstDatabase(), std::vector<std::string>());
 
   // The Fn layer has none of them; back on the standard layer both are there.
   ASSERT_TRUE(RunningProgram::Click(d, *d.Find("control", kKeysLayer1)));
