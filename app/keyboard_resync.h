@@ -16,15 +16,9 @@
 #include <vector>
 
 #include "app/task_table.h"
-#include "app/worker_task_queue.h"
-#include "device/device_monitor.h"
-#include "device/monitor_follow_up.h"
 
 class KeyboardResync {
  public:
-  // The queue must outlive this object.
-  explicit KeyboardResync(WorkerTaskQueue& queue) : queue_(queue) {}
-
   // Told when a connection follows a loss, before its tasks are queued; any thread.
   void AddLossHandler(std::function<void()> handler);
   // A part of the re-sync task, run on the worker in the order added.
@@ -41,7 +35,6 @@ class KeyboardResync {
   int Runs() const { return runs_; }
 
  private:
-  WorkerTaskQueue& queue_;
   std::atomic<bool> lost_{false};
   std::atomic<int> runs_{0};
   std::mutex steps_lock_;

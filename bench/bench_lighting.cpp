@@ -253,7 +253,7 @@ void BM_ReplugResync(benchmark::State& state) {
   SilentView connection;
   WorkerTaskQueue queue;
   TaskTable tasks;
-  KeyboardResync resync(queue);
+  KeyboardResync resync;
   DeviceMonitor monitor{hid, connection, QueueFollowUpTasks(queue, &resync), &clock};
   monitor.SetDriveLister([] { return std::vector<UpdateDrive>{}; });
   for (const DeviceModeEntry& entry : model.deviceModes) monitor.AddIdentity(entry);

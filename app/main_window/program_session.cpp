@@ -275,7 +275,7 @@ class Session {
   WindowSystemPoster poster_;
   WorkerTaskQueue queue_;
   TaskTable tasks_;
-  KeyboardResync resync_{queue_};
+  KeyboardResync resync_;
   std::unique_ptr<TrayIcon> tray_ = MakeDesktopTray();
   TipDialogPrompt close_prompt_;
   std::unique_ptr<KeyboardDlg> dlg_;

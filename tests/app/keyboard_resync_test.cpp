@@ -46,7 +46,7 @@ struct ResyncRig {
   KeysRig keys;
   WorkerTaskQueue queue;
   TaskTable tasks;
-  KeyboardResync resync{queue};
+  KeyboardResync resync;
   DeviceMonitor::FollowUpSink sink = QueueFollowUpTasks(queue, &resync);
 };
 
